@@ -1,0 +1,135 @@
+#include "platform/backends/headless/ScriptRunner.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::headless {
+namespace {
+
+using Kind = ScriptStep::Kind;
+
+std::string Joined(const std::vector<std::string>& items) {
+    if (items.empty()) return "nothing";
+    std::string out;
+    for (const auto& item : items) {
+        if (!out.empty()) out += ", ";
+        out += item;
+    }
+    return out;
+}
+
+}  // namespace
+
+ScriptRunner::Result ScriptRunner::Run(const Script& script) {
+    for (const ScriptStep& step : script.Steps()) {
+        Result result = RunStep(step);
+        if (!result.ok) return result;
+    }
+    return {};
+}
+
+ScriptRunner::Result ScriptRunner::Fail(const ScriptStep& step, const std::string& found) const {
+    return {false, "script line " + std::to_string(step.line) + ": " + step.text + ": " + found};
+}
+
+void ScriptRunner::RunSeconds(double seconds) {
+    // Whole frames of the fixed step; a wait shorter than one step still runs one frame, so
+    // "wait 0.01" always lets time move.
+    const double frames = seconds / m_host.FrameStep();
+    int n = static_cast<int>(std::ceil(frames - 1e-9));
+    if (seconds > 0 && n < 1) n = 1;
+    m_host.RunFrames(n);
+}
+
+ScriptRunner::Result ScriptRunner::Tap(const ScriptStep&, core::Vector2 at) {
+    m_host.PointerDown(at);
+    m_host.RunFrames(1);
+    m_host.PointerUp(at);
+    m_host.RunFrames(1);
+    return {};
+}
+
+ScriptRunner::Result ScriptRunner::RunStep(const ScriptStep& step) {
+    const auto& n = step.numbers;
+    switch (step.kind) {
+        case Kind::Wait:
+            RunSeconds(n[0]);
+            return {};
+        case Kind::Frames:
+            m_host.RunFrames(static_cast<int>(n[0]));
+            return {};
+        case Kind::Tap: {
+            const auto centre = m_host.ScreenCentreOf(step.name);
+            if (!centre) return Fail(step, "no active object named " + step.name);
+            return Tap(step, *centre);
+        }
+        case Kind::TapAt:
+            return Tap(step, {static_cast<float>(n[0]), static_cast<float>(n[1])});
+        case Kind::Drag: {
+            const core::Vector2 from{static_cast<float>(n[0]), static_cast<float>(n[1])};
+            const core::Vector2 to{static_cast<float>(n[2]), static_cast<float>(n[3])};
+            const int steps = std::max(1, static_cast<int>(std::ceil(n[4] / m_host.FrameStep())));
+            m_host.PointerDown(from);
+            m_host.RunFrames(1);
+            for (int i = 1; i <= steps; ++i) {
+                m_host.PointerMove(core::Vector2::Lerp(from, to, static_cast<float>(i) / steps));
+                m_host.RunFrames(1);
+            }
+            m_host.PointerUp(to);
+            m_host.RunFrames(1);
+            return {};
+        }
+        case Kind::Screenshot: {
+            std::string error;
+            if (!m_host.SaveScreenshot(step.name, error)) return Fail(step, error);
+            return {};
+        }
+        case Kind::SwitchScene: {
+            std::string error;
+            if (!m_host.SwitchScene(step.name, error)) return Fail(step, error);
+            return {};
+        }
+        case Kind::ExpectScene: {
+            const std::string scene = m_host.ActiveSceneName();
+            if (scene != step.name) return Fail(step, "the active scene is " + scene);
+            return {};
+        }
+        case Kind::ExpectActive:
+        case Kind::ExpectInactive: {
+            const auto active = m_host.IsActiveInHierarchy(step.name);
+            if (!active) return Fail(step, "no object named " + step.name);
+            const bool wanted = step.kind == Kind::ExpectActive;
+            if (*active != wanted) return Fail(step, wanted ? "it is inactive" : "it is active");
+            return {};
+        }
+        case Kind::ExpectPref: {
+            const auto value = m_host.PrefText(step.name);
+            if (!value) return Fail(step, "no such key");
+            if (*value != step.value) return Fail(step, "the value is " + *value);
+            return {};
+        }
+        case Kind::ExpectNoPref: {
+            const auto value = m_host.PrefText(step.name);
+            if (value) return Fail(step, "the key holds " + *value);
+            return {};
+        }
+        case Kind::ExpectLog: {
+            for (const auto& line : m_host.LogLines()) {
+                if (line.find(step.name) != std::string::npos) return {};
+            }
+            return Fail(step, "no log line contains it");
+        }
+        case Kind::ExpectSound: {
+            for (auto& clip : m_host.TakeStartedSounds()) m_soundsSinceExpect.push_back(clip);
+            const bool played = std::find(m_soundsSinceExpect.begin(), m_soundsSinceExpect.end(),
+                                          step.name) != m_soundsSinceExpect.end();
+            const std::string heard = Joined(m_soundsSinceExpect);
+            m_soundsSinceExpect.clear();
+            if (!played) return Fail(step, "sounds started: " + heard);
+            return {};
+        }
+    }
+    return Fail(step, "unknown step");
+}
+
+}  // namespace engine::headless

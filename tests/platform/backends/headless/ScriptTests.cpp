@@ -1,0 +1,95 @@
+#include "platform/backends/headless/Script.h"
+
+#include <gtest/gtest.h>
+
+namespace engine::headless {
+namespace {
+
+using Kind = ScriptStep::Kind;
+
+TEST(ScriptParse, ReadsEveryVerbWithItsArguments) {
+    std::string error;
+    const auto script = Script::Parse(
+        "# a tour\n"
+        "wait 0.5\n"
+        "frames 3\n"
+        "tap Canvas/Play Button   # the big one\n"
+        "tap-at 10 20.5\n"
+        "drag 1 2 3 4 0.25\n"
+        "screenshot out/home screen.png\n"
+        "switch-scene Game\n"
+        "expect-scene Game\n"
+        "expect-active SettingButton\n"
+        "expect-inactive Loading\n"
+        "expect-pref Name L01_bytes\n"
+        "expect-no-pref Coins\n"
+        "expect-log Error Loading : Animals/L01\n"
+        "expect-sound Click\n"
+        "\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    const auto& steps = script->Steps();
+    ASSERT_EQ(steps.size(), 14u);
+
+    EXPECT_EQ(steps[0].kind, Kind::Wait);
+    EXPECT_EQ(steps[0].line, 2);
+    EXPECT_DOUBLE_EQ(steps[0].numbers[0], 0.5);
+    EXPECT_EQ(steps[2].kind, Kind::Tap);
+    EXPECT_EQ(steps[2].name, "Canvas/Play Button");
+    EXPECT_EQ(steps[3].numbers, (std::vector<double>{10, 20.5}));
+    EXPECT_EQ(steps[4].numbers, (std::vector<double>{1, 2, 3, 4, 0.25}));
+    EXPECT_EQ(steps[5].name, "out/home screen.png");
+    EXPECT_EQ(steps[10].kind, Kind::ExpectPref);
+    EXPECT_EQ(steps[10].name, "Name");
+    EXPECT_EQ(steps[10].value, "L01_bytes");
+    EXPECT_EQ(steps[12].name, "Error Loading : Animals/L01");
+    EXPECT_EQ(steps[13].kind, Kind::ExpectSound);
+    EXPECT_EQ(steps[13].text, "expect-sound Click");
+}
+
+TEST(ScriptParse, AnEmptyOrCommentOnlyScriptHasNoSteps) {
+    std::string error;
+    const auto script = Script::Parse("\n# nothing\n   \n", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_TRUE(script->Steps().empty());
+}
+
+struct BadLine {
+    const char* text;
+    const char* error;
+};
+
+void PrintTo(const BadLine& line, std::ostream* os) { *os << line.text; }
+
+class ScriptParseErrors : public testing::TestWithParam<BadLine> {};
+
+TEST_P(ScriptParseErrors, NameTheLineAndTheProblem) {
+    std::string error;
+    const auto script = Script::Parse(std::string("frames 1\n") + GetParam().text + "\n", error);
+    EXPECT_FALSE(script);
+    EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScriptParseErrors,
+    testing::Values(BadLine{"jump 3", "line 2: unknown step: jump 3"},
+                    BadLine{"wait", "line 2: expected a number: wait"},
+                    BadLine{"wait soon", "line 2: expected a number: wait soon"},
+                    BadLine{"wait -1", "line 2: seconds must not be negative: wait -1"},
+                    BadLine{"wait nan", "line 2: expected a number: wait nan"},
+                    BadLine{"frames 1.5", "line 2: frames must be a whole number: frames 1.5"},
+                    BadLine{"tap-at 3", "line 2: expected a number: tap-at 3"},
+                    BadLine{"tap-at 3 4 5", "line 2: too many arguments: tap-at 3 4 5"},
+                    BadLine{"tap", "line 2: missing argument: tap"},
+                    BadLine{"expect-pref Coins", "line 2: missing value: expect-pref Coins"},
+                    BadLine{"expect-scene Game Over", "line 2: too many arguments: expect-scene Game Over"},
+                    BadLine{"drag 0 0 1 1 -2", "line 2: seconds must not be negative: drag 0 0 1 1 -2"}));
+
+TEST(ScriptLoad, AMissingFileIsAnError) {
+    std::string error;
+    EXPECT_FALSE(Script::Load("/nonexistent/tour.script", error));
+    EXPECT_EQ(error, "cannot read script /nonexistent/tour.script");
+}
+
+}  // namespace
+}  // namespace engine::headless
