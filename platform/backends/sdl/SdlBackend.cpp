@@ -1,0 +1,214 @@
+#include "platform/backends/sdl/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/audio/Mixer.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+
+namespace engine::sdl {
+
+struct SdlBackend::State {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    SDL_AudioDeviceID audio = 0;
+    audio::Mixer* mixer = nullptr;
+    int width = 0;
+    int height = 0;
+    Uint64 start = 0;
+    bool hasTouchScreen = false;
+    std::vector<std::uint8_t> flipped;
+};
+
+namespace {
+
+void AudioCallback(void* user, Uint8* stream, int length) {
+    auto* state = static_cast<SdlBackend::State*>(user);
+    auto* samples = reinterpret_cast<std::int16_t*>(stream);
+    const std::size_t count = static_cast<std::size_t>(length) / sizeof(std::int16_t);
+    if (state->mixer == nullptr) {
+        std::fill(samples, samples + count, std::int16_t{0});
+        return;
+    }
+    state->mixer->Mix({samples, count}, 44100);
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend() : m_state(std::make_unique<State>()) {}
+
+SdlBackend::~SdlBackend() {
+    if (m_state->audio != 0) SDL_CloseAudioDevice(m_state->audio);
+    if (m_state->texture) SDL_DestroyTexture(m_state->texture);
+    if (m_state->renderer) SDL_DestroyRenderer(m_state->renderer);
+    if (m_state->window) SDL_DestroyWindow(m_state->window);
+    SDL_Quit();
+}
+
+bool SdlBackend::Open(const std::string& title, int width, int height, std::string& error) {
+    // Touches arrive as touch events; no synthetic mouse events from them, and no synthetic
+    // touches from the mouse: the engine's input decides how the mouse plays a finger.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start the window system: ") + SDL_GetError();
+        return false;
+    }
+    m_state->width = width;
+    m_state->height = height;
+
+    // Scale the window down to fit the usable display area, keeping the screen's shape.
+    int windowWidth = width, windowHeight = height;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        const double scale = std::min({1.0, 0.95 * usable.w / width, 0.9 * usable.h / height});
+        windowWidth = std::max(1, static_cast<int>(width * scale));
+        windowHeight = std::max(1, static_cast<int>(height * scale));
+    }
+    m_state->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       windowWidth, windowHeight,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (m_state->window == nullptr) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    m_state->renderer = SDL_CreateRenderer(m_state->window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (m_state->renderer == nullptr) {
+        m_state->renderer = SDL_CreateRenderer(m_state->window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (m_state->renderer == nullptr) {
+        error = std::string("cannot draw into the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_RenderSetLogicalSize(m_state->renderer, width, height);
+    m_state->texture = SDL_CreateTexture(m_state->renderer, SDL_PIXELFORMAT_ABGR8888,
+                                         SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (m_state->texture == nullptr) {
+        error = std::string("cannot make the frame texture: ") + SDL_GetError();
+        return false;
+    }
+    m_state->hasTouchScreen = SDL_GetNumTouchDevices() > 0;
+    m_state->start = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void SdlBackend::StartAudio(audio::Mixer* mixer) {
+    m_state->mixer = mixer;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        core::Log::Info(std::string("No sound device, running silent: ") + SDL_GetError());
+        return;
+    }
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = AudioCallback;
+    want.userdata = m_state.get();
+    m_state->audio = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (m_state->audio == 0) {
+        core::Log::Info(std::string("No sound device, running silent: ") + SDL_GetError());
+        return;
+    }
+    SDL_PauseAudioDevice(m_state->audio, 0);
+}
+
+bool SdlBackend::PumpEvents(input::Input& input) {
+    using K = input::InputEvent::Kind;
+    input.SetTouchScreenPresent(m_state->hasTouchScreen);
+    const float w = static_cast<float>(m_state->width);
+    const float h = static_cast<float>(m_state->height);
+    // Window coordinates (top-left origin) to screen pixels (bottom-left origin).
+    auto screenPoint = [&](int x, int y) {
+        float lx = static_cast<float>(x), ly = static_cast<float>(y);
+        SDL_RenderWindowToLogical(m_state->renderer, x, y, &lx, &ly);
+        return core::Vector2{lx, h - 1.0f - ly};
+    };
+    auto push = [&](K kind, int id, core::Vector2 at) {
+        input::InputEvent e;
+        e.kind = kind;
+        e.id = id;
+        e.position = at;
+        input.Push(e);
+    };
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                const int button = event.button.button == SDL_BUTTON_LEFT    ? 0
+                                   : event.button.button == SDL_BUTTON_RIGHT ? 1
+                                                                             : 2;
+                push(event.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp, button,
+                     screenPoint(event.button.x, event.button.y));
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                push(K::MouseMove, 0, screenPoint(event.motion.x, event.motion.y));
+                break;
+            case SDL_MOUSEWHEEL: {
+                input::InputEvent e;
+                e.kind = K::Wheel;
+                e.wheel = event.wheel.preciseY;
+                input.Push(e);
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                m_state->hasTouchScreen = true;
+                input.SetTouchScreenPresent(true);
+                const K kind = event.type == SDL_FINGERDOWN   ? K::TouchDown
+                               : event.type == SDL_FINGERUP   ? K::TouchUp
+                                                              : K::TouchMove;
+                // Finger positions are normalised to the window; the frame fills it.
+                push(kind, static_cast<int>(event.tfinger.fingerId & 0x7fffffff),
+                     {event.tfinger.x * w, h - 1.0f - event.tfinger.y * h});
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
+                    input::InputEvent e;
+                    e.kind = K::KeyDown;
+                    e.key = input::KeyCode::Escape;
+                    input.Push(e);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+double SdlBackend::Now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter() - m_state->start) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlBackend::Present(std::span<const std::uint8_t> rgba, int width, int height) {
+    if (m_state->texture == nullptr || width != m_state->width || height != m_state->height ||
+        rgba.size() < static_cast<std::size_t>(width) * height * 4) {
+        return;
+    }
+    // The frame's row 0 is the bottom row; SDL's is the top.
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    m_state->flipped.resize(row * height);
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(rgba.data() + row * (height - 1 - y), row, m_state->flipped.data() + row * y);
+    }
+    SDL_UpdateTexture(m_state->texture, nullptr, m_state->flipped.data(), static_cast<int>(row));
+    SDL_SetRenderDrawColor(m_state->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_state->renderer);
+    SDL_RenderCopy(m_state->renderer, m_state->texture, nullptr, nullptr);
+    SDL_RenderPresent(m_state->renderer);
+}
+
+}  // namespace engine::sdl
