@@ -1,0 +1,240 @@
+#include "platform/io/JpegCodec.h"
+
+// jpeglib.h needs size_t and FILE declared before it.
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <jpeglib.h>
+// After jpeglib.h, which it extends.
+#include <jerror.h>
+
+namespace engine::io {
+
+namespace {
+
+// Shared with libjpeg's callbacks. Plain data only: the handlers leave libjpeg by longjmp,
+// which must not skip any destructor.
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+    bool cutShort;
+};
+
+[[noreturn]] void Fail(j_common_ptr info) {
+    auto* manager = reinterpret_cast<ErrorManager*>(info->err);
+    (*info->err->format_message)(info, manager->message);
+    std::longjmp(manager->jump, 1);
+}
+
+void OnErrorExit(j_common_ptr info) { Fail(info); }
+
+// Level -1 is a warning: the data is damaged or ends early and libjpeg would carry on with
+// made-up pixels. We refuse the picture instead. Other levels are trace output.
+void OnMessage(j_common_ptr info, int level) {
+    if (level < 0) {
+        auto* manager = reinterpret_cast<ErrorManager*>(info->err);
+        manager->cutShort = info->err->msg_code == JWRN_JPEG_EOF;
+        Fail(info);
+    }
+}
+
+void SetError(std::string* error, const std::string& message) {
+    if (error != nullptr) {
+        *error = message;
+    }
+}
+
+void InstallErrorManager(ErrorManager& manager) {
+    std::memset(&manager, 0, sizeof manager);
+    jpeg_std_error(&manager.base);
+    manager.base.error_exit = OnErrorExit;
+    manager.base.emit_message = OnMessage;
+}
+
+// Adobe writes CMYK inverted (255 is no ink), which is what nearly every CMYK file holds.
+void CmykToRgba(std::uint8_t* row, std::size_t width) {
+    for (std::size_t x = 0; x < width; ++x) {
+        std::uint8_t* pixel = row + 4 * x;
+        unsigned k = pixel[3];
+        pixel[0] = static_cast<std::uint8_t>(pixel[0] * k / 255);
+        pixel[1] = static_cast<std::uint8_t>(pixel[1] * k / 255);
+        pixel[2] = static_cast<std::uint8_t>(pixel[2] * k / 255);
+        pixel[3] = 255;
+    }
+}
+
+enum class DecodeStep { Done, Failed, TooLarge, CutShort };
+
+// Runs libjpeg under its error handler. The pixel buffer belongs to the caller, so a
+// longjmp out of the middle of a scanline leaks nothing.
+DecodeStep RunDecode(jpeg_decompress_struct& info, ErrorManager& manager,
+                     std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& pixels,
+                     int& width, int& height) {
+    if (setjmp(manager.jump)) {
+        return DecodeStep::Failed;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+
+    width = static_cast<int>(info.image_width);
+    height = static_cast<int>(info.image_height);
+    if (info.image_width > static_cast<JDIMENSION>(kMaxImageSide) ||
+        info.image_height > static_cast<JDIMENSION>(kMaxImageSide)) {
+        return DecodeStep::TooLarge;
+    }
+    // A Huffman-coded scan spends at least one bit on every 8x8 block (its first DC code),
+    // so a file too small for that is cut short; known before anything big is allocated.
+    // Arithmetic coding has no such floor.
+    if (!info.arith_code) {
+        std::uint64_t blocks = 0;
+        for (int i = 0; i < info.num_components; ++i) {
+            blocks += static_cast<std::uint64_t>(info.comp_info[i].width_in_blocks) *
+                      info.comp_info[i].height_in_blocks;
+        }
+        if (static_cast<std::uint64_t>(info.src->bytes_in_buffer) * 8 < blocks) {
+            return DecodeStep::CutShort;
+        }
+    }
+
+    bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    if (info.output_components != 4 || info.output_width != info.image_width ||
+        info.output_height != info.image_height) {
+        ERREXIT(&info, JERR_CONVERSION_NOTIMPL);
+    }
+
+    std::size_t stride = static_cast<std::size_t>(info.output_width) * 4;
+    pixels.resize(stride * info.output_height);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = pixels.data() + stride * info.output_scanline;
+        if (jpeg_read_scanlines(&info, &row, 1) != 1) {
+            ERREXIT(&info, JERR_INPUT_EMPTY);
+        }
+        if (cmyk) {
+            CmykToRgba(row, info.output_width);
+        }
+    }
+    // Reading up to the end marker reports a file that stops right after its last scan.
+    jpeg_finish_decompress(&info);
+    return DecodeStep::Done;
+}
+
+struct EncodeOutput {
+    unsigned char* buffer;
+    unsigned long size;
+};
+
+bool RunEncode(jpeg_compress_struct& info, ErrorManager& manager, const Image& image,
+               int quality, EncodeOutput& output) {
+    if (setjmp(manager.jump)) {
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &output.buffer, &output.size);
+    info.image_width = static_cast<JDIMENSION>(image.width);
+    info.image_height = static_cast<JDIMENSION>(image.height);
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_RGBA;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+    while (info.next_scanline < info.image_height) {
+        // libjpeg only reads the rows, whatever its prototype says.
+        JSAMPROW row = const_cast<JSAMPROW>(image.rgba.data() + stride * info.next_scanline);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    return true;
+}
+
+}  // namespace
+
+bool JpegCodec::HasSignature(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+}
+
+std::optional<Image> JpegCodec::Decode(std::span<const std::uint8_t> bytes, std::string* error) {
+    if (!HasSignature(bytes)) {
+        SetError(error, bytes.size() < 3 ? "JPEG data is cut short"
+                                         : "not JPEG data (bad signature)");
+        return std::nullopt;
+    }
+    ErrorManager manager;
+    InstallErrorManager(manager);
+    jpeg_decompress_struct info;
+    std::memset(&info, 0, sizeof info);
+    info.err = &manager.base;
+
+    Image image;
+    int width = 0;
+    int height = 0;
+    DecodeStep step = RunDecode(info, manager, bytes, image.rgba, width, height);
+    jpeg_destroy_decompress(&info);
+
+    std::string size = std::to_string(width) + "x" + std::to_string(height);
+    switch (step) {
+        case DecodeStep::Done:
+            image.width = width;
+            image.height = height;
+            return image;
+        case DecodeStep::TooLarge:
+            SetError(error, "JPEG image of " + size + " pixels is larger than " +
+                                std::to_string(kMaxImageSide) + " on a side");
+            return std::nullopt;
+        case DecodeStep::CutShort:
+            SetError(error, "JPEG data is cut short: " + std::to_string(bytes.size()) +
+                                " bytes cannot hold " + size + " pixels");
+            return std::nullopt;
+        case DecodeStep::Failed:
+            break;
+    }
+    if (manager.cutShort) {
+        SetError(error, "JPEG data is cut short");
+    } else {
+        SetError(error, std::string("corrupt JPEG data: ") + manager.message);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::uint8_t>> JpegCodec::Encode(const Image& image, int quality,
+                                                           std::string* error) {
+    if (!image.IsValid()) {
+        SetError(error, "cannot encode JPEG: the image has no pixels or a wrong buffer size");
+        return std::nullopt;
+    }
+    if (image.width > kMaxImageSide || image.height > kMaxImageSide) {
+        SetError(error, "cannot encode JPEG: larger than " + std::to_string(kMaxImageSide) +
+                            " on a side");
+        return std::nullopt;
+    }
+    quality = quality < 1 ? 1 : (quality > 100 ? 100 : quality);
+
+    ErrorManager manager;
+    InstallErrorManager(manager);
+    jpeg_compress_struct info;
+    std::memset(&info, 0, sizeof info);
+    info.err = &manager.base;
+    EncodeOutput output{nullptr, 0};
+    bool ok = RunEncode(info, manager, image, quality, output);
+    jpeg_destroy_compress(&info);
+
+    std::optional<std::vector<std::uint8_t>> result;
+    if (ok) {
+        result.emplace(output.buffer, output.buffer + output.size);
+    } else {
+        SetError(error, std::string("cannot encode JPEG: ") + manager.message);
+    }
+    // The memory destination allocates with malloc and leaves the buffer to us, on the
+    // error path as well.
+    std::free(output.buffer);
+    return result;
+}
+
+}  // namespace engine::io

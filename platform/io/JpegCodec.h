@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/io/Image.h"
+
+namespace engine::io {
+
+// JPEG through libjpeg-turbo. Decoding accepts baseline and progressive files in gray,
+// color and CMYK, and gives RGBA8 with alpha 255; it refuses images wider or taller than
+// kMaxImageSide, data cut short and corrupt data (any decoder warning counts, since it means
+// the picture would be patched with made-up pixels). Safe to call from any thread.
+class JpegCodec {
+public:
+    // The start-of-image marker and the first marker byte (FF D8 FF) begin bytes.
+    static bool HasSignature(std::span<const std::uint8_t> bytes);
+
+    static std::optional<Image> Decode(std::span<const std::uint8_t> bytes,
+                                       std::string* error = nullptr);
+
+    // A baseline color JPEG of the image; alpha is dropped. quality: 1 (smallest) to 100
+    // (best), clamped into that range; 75 is the usual choice.
+    static std::optional<std::vector<std::uint8_t>> Encode(const Image& image, int quality = 75,
+                                                           std::string* error = nullptr);
+};
+
+}  // namespace engine::io

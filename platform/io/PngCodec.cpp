@@ -1,0 +1,253 @@
+#include "platform/io/PngCodec.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace engine::io {
+
+namespace {
+
+constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+// Deflate cannot pack more than 1032 bytes into one byte (a 258-byte match coded in two
+// bits), so a file whose remaining bytes cannot hold the rows it announces is cut short,
+// and that is known before the pixel buffer is allocated.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+
+// Shared by libpng's callbacks through the error and io pointers. Plain data only: libpng
+// leaves its callbacks with longjmp, which must not skip any destructor.
+struct Context {
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    std::size_t offset = 0;
+    bool ranOut = false;
+    char message[256] = {};
+    std::vector<std::uint8_t>* output = nullptr;
+};
+
+void OnError(png_structp png, png_const_charp message) {
+    auto* context = static_cast<Context*>(png_get_error_ptr(png));
+    std::snprintf(context->message, sizeof context->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+// Warnings concern ancillary data (a bad color profile, a damaged text chunk) that libpng
+// already skips; the picture itself is sound.
+void OnWarning(png_structp, png_const_charp) {}
+
+void OnRead(png_structp png, png_bytep out, std::size_t length) {
+    auto* context = static_cast<Context*>(png_get_io_ptr(png));
+    if (length > context->size - context->offset) {
+        context->ranOut = true;
+        png_error(png, "data cut short");
+    }
+    std::memcpy(out, context->data + context->offset, length);
+    context->offset += length;
+}
+
+void OnWrite(png_structp png, png_bytep data, std::size_t length) {
+    auto* context = static_cast<Context*>(png_get_io_ptr(png));
+    bool grown = true;
+    try {
+        context->output->insert(context->output->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        grown = false;
+    }
+    if (!grown) {
+        png_error(png, "out of memory");
+    }
+}
+
+void OnFlush(png_structp) {}
+
+void SetError(std::string* error, const std::string& message) {
+    if (error != nullptr) {
+        *error = message;
+    }
+}
+
+enum class DecodeStep { Done, Failed, TooLarge, CutShort };
+
+// Runs libpng under its error handler. Everything that outlives a longjmp (the pixel and
+// row buffers) belongs to the caller, so an error in the middle of a row leaks nothing.
+DecodeStep RunDecode(png_structp png, png_infop info, Context& context,
+                     std::vector<std::uint8_t>& pixels, std::vector<png_bytep>& rows,
+                     int& width, int& height) {
+    if (setjmp(png_jmpbuf(png))) {
+        return DecodeStep::Failed;
+    }
+    png_set_read_fn(png, &context, OnRead);
+    // Size limits are checked below with a message of our own; libpng's default limit would
+    // stop wide images earlier with a less helpful one.
+    png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
+    png_read_info(png, info);
+
+    png_uint_32 fileWidth = png_get_image_width(png, info);
+    png_uint_32 fileHeight = png_get_image_height(png, info);
+    int bitDepth = png_get_bit_depth(png, info);
+    int colorType = png_get_color_type(png, info);
+    int channels = png_get_channels(png, info);
+    if (fileWidth > static_cast<png_uint_32>(kMaxImageSide) ||
+        fileHeight > static_cast<png_uint_32>(kMaxImageSide)) {
+        width = static_cast<int>(fileWidth > 0x7FFFFFFF ? 0x7FFFFFFF : fileWidth);
+        height = static_cast<int>(fileHeight > 0x7FFFFFFF ? 0x7FFFFFFF : fileHeight);
+        return DecodeStep::TooLarge;
+    }
+    std::uint64_t rowBits = static_cast<std::uint64_t>(fileWidth) * channels * bitDepth;
+    std::uint64_t rawBytes = static_cast<std::uint64_t>(fileHeight) * (1 + (rowBits + 7) / 8);
+    std::uint64_t remaining = context.size - context.offset;
+    if (remaining * kMaxDeflateRatio < rawBytes) {
+        width = static_cast<int>(fileWidth);
+        height = static_cast<int>(fileHeight);
+        return DecodeStep::CutShort;
+    }
+
+    if (colorType == PNG_COLOR_TYPE_PALETTE) {
+        png_set_palette_to_rgb(png);
+    }
+    if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) {
+        png_set_expand_gray_1_2_4_to_8(png);
+    }
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) {
+        png_set_tRNS_to_alpha(png);
+    }
+    if (bitDepth == 16) {
+        png_set_strip_16(png);
+    }
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+        png_set_gray_to_rgb(png);
+    }
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<std::size_t>(fileWidth) * 4) {
+        png_error(png, "unexpected row layout after conversion to RGBA");
+    }
+
+    std::size_t stride = static_cast<std::size_t>(fileWidth) * 4;
+    pixels.resize(stride * fileHeight);
+    rows.resize(fileHeight);
+    for (png_uint_32 y = 0; y < fileHeight; ++y) {
+        rows[y] = pixels.data() + stride * y;
+    }
+    png_read_image(png, rows.data());
+    // Reading through to the end chunk checks the last checksums and catches a file that
+    // stops right after its pixel data.
+    png_read_end(png, nullptr);
+    width = static_cast<int>(fileWidth);
+    height = static_cast<int>(fileHeight);
+    return DecodeStep::Done;
+}
+
+bool RunEncode(png_structp png, png_infop info, Context& context, const Image& image,
+               std::vector<png_bytep>& rows) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_set_write_fn(png, &context, OnWrite, OnFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    return true;
+}
+
+}  // namespace
+
+bool PngCodec::HasSignature(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= sizeof kSignature &&
+           std::memcmp(bytes.data(), kSignature, sizeof kSignature) == 0;
+}
+
+std::optional<Image> PngCodec::Decode(std::span<const std::uint8_t> bytes, std::string* error) {
+    if (!HasSignature(bytes)) {
+        SetError(error, bytes.size() < sizeof kSignature ? "PNG data is cut short"
+                                                         : "not PNG data (bad signature)");
+        return std::nullopt;
+    }
+    Context context;
+    context.data = bytes.data();
+    context.size = bytes.size();
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &context, OnError, OnWarning);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        SetError(error, "cannot start the PNG decoder");
+        return std::nullopt;
+    }
+
+    Image image;
+    std::vector<png_bytep> rows;
+    int width = 0;
+    int height = 0;
+    DecodeStep step = RunDecode(png, info, context, image.rgba, rows, width, height);
+    png_destroy_read_struct(&png, &info, nullptr);
+
+    std::string size = std::to_string(width) + "x" + std::to_string(height);
+    switch (step) {
+        case DecodeStep::Done:
+            image.width = width;
+            image.height = height;
+            return image;
+        case DecodeStep::TooLarge:
+            SetError(error, "PNG image of " + size + " pixels is larger than " +
+                                std::to_string(kMaxImageSide) + " on a side");
+            return std::nullopt;
+        case DecodeStep::CutShort:
+            SetError(error, "PNG data is cut short: " + std::to_string(bytes.size()) +
+                                " bytes cannot hold " + size + " pixels");
+            return std::nullopt;
+        case DecodeStep::Failed:
+            break;
+    }
+    if (context.ranOut) {
+        SetError(error, "PNG data is cut short");
+    } else {
+        SetError(error, std::string("corrupt PNG data: ") + context.message);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::uint8_t>> PngCodec::Encode(const Image& image, std::string* error) {
+    if (!image.IsValid()) {
+        SetError(error, "cannot encode PNG: the image has no pixels or a wrong buffer size");
+        return std::nullopt;
+    }
+    if (image.width > kMaxImageSide || image.height > kMaxImageSide) {
+        SetError(error, "cannot encode PNG: larger than " + std::to_string(kMaxImageSide) +
+                            " on a side");
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> output;
+    Context context;
+    context.output = &output;
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, OnError, OnWarning);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        SetError(error, "cannot start the PNG encoder");
+        return std::nullopt;
+    }
+    std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
+    std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        // libpng only reads the rows, whatever its prototype says.
+        rows[y] = const_cast<png_bytep>(image.rgba.data() + stride * y);
+    }
+    bool ok = RunEncode(png, info, context, image, rows);
+    png_destroy_write_struct(&png, &info);
+    if (!ok) {
+        SetError(error, std::string("cannot encode PNG: ") + context.message);
+        return std::nullopt;
+    }
+    return output;
+}
+
+}  // namespace engine::io

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/io/Image.h"
+
+namespace engine::io {
+
+// PNG through libpng. Decoding accepts every color type and bit depth (palette, gray,
+// 16-bit, interlaced, transparency chunks) and gives RGBA8; it refuses images wider or
+// taller than kMaxImageSide, data cut short and corrupt data (bad checksums included)
+// with a message instead of a crash. Safe to call from any thread.
+class PngCodec {
+public:
+    // The 8-byte PNG signature begins bytes.
+    static bool HasSignature(std::span<const std::uint8_t> bytes);
+
+    static std::optional<Image> Decode(std::span<const std::uint8_t> bytes,
+                                       std::string* error = nullptr);
+
+    // An 8-bit RGBA PNG of the image, rows in the image's order (top first). Fails on an
+    // invalid image or one larger than kMaxImageSide on a side.
+    static std::optional<std::vector<std::uint8_t>> Encode(const Image& image,
+                                                           std::string* error = nullptr);
+};
+
+}  // namespace engine::io
