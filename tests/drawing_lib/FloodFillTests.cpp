@@ -1,0 +1,480 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <ostream>
+#include <queue>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "drawing_lib/FloodFill.h"
+
+namespace TelvaDrawing {
+namespace {
+
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color32 kFilled{255, 255, 255, 255};
+constexpr Color32 kEmpty{0, 0, 0, 0};
+constexpr float kThreshold = 128.0f;
+
+// A small page drawn as text, top row first (as it looks), converted to the library's layout
+// where row 0 is the bottom row. '#' is black line art, '.' white paper, 'r' a light red area,
+// 'g' a dark grey that is a wall only for thresholds above 60, 'k' black with alpha 0.
+struct Page {
+    int width = 0;
+    int height = 0;
+    std::vector<Color32> pixels;
+};
+
+Page FromArt(const std::vector<std::string>& art) {
+    Page page;
+    page.height = static_cast<int>(art.size());
+    page.width = static_cast<int>(art[0].size());
+    page.pixels.resize(static_cast<std::size_t>(page.width) * page.height);
+    for (int line = 0; line < page.height; ++line) {
+        const int y = page.height - 1 - line;
+        for (int x = 0; x < page.width; ++x) {
+            Color32 c{255, 255, 255, 255};
+            switch (art[line][x]) {
+                case '#':
+                    c = {0, 0, 0, 255};
+                    break;
+                case 'r':
+                    c = {250, 160, 160, 255};
+                    break;
+                case 'g':
+                    c = {60, 60, 60, 255};
+                    break;
+                case 'k':
+                    c = {0, 0, 0, 0};
+                    break;
+                default:
+                    break;
+            }
+            page.pixels[x + y * page.width] = c;
+        }
+    }
+    return page;
+}
+
+// The mask drawn the same way: 'X' for a region pixel, '.' for an empty one, so a failure
+// shows the picture.
+std::vector<std::string> ToArt(const std::vector<Color32>& mask, int width, int height) {
+    std::vector<std::string> art;
+    for (int y = height - 1; y >= 0; --y) {
+        std::string line;
+        for (int x = 0; x < width; ++x) {
+            const Color32 c = mask[x + y * width];
+            line += c == kFilled ? 'X' : (c == kEmpty ? '.' : '?');
+        }
+        art.push_back(line);
+    }
+    return art;
+}
+
+struct MaskCase {
+    const char* name;
+    std::vector<std::string> page;
+    float tollerance;
+    Vector2 touch;
+    std::vector<std::string> mask;
+};
+
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
+
+class FloodFillMaskTest : public testing::TestWithParam<MaskCase> {};
+
+TEST_P(FloodFillMaskTest, GivesExactlyTheTouchedRegion) {
+    const MaskCase& c = GetParam();
+    const Page page = FromArt(c.page);
+    FloodFill fill(page.pixels, {page.width, page.height}, c.tollerance, kWhite);
+    const std::vector<Color32> mask = fill.FillMask(c.touch);
+    ASSERT_EQ(mask.size(), page.pixels.size());
+    EXPECT_EQ(ToArt(mask, page.width, page.height), c.mask);
+}
+
+// The pages and masks are drawn as pictures, one string per row.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Pages, FloodFillMaskTest,
+    testing::Values(
+        MaskCase{"TouchOnAWallGivesNothing",
+                 {"..#..",
+                  "..#..",
+                  "..#.."},
+                 kThreshold,
+                 {2.0f, 1.0f},
+                 {".....",
+                  ".....",
+                  "....."}},
+        MaskCase{"WallColumnSplitsThePage",
+                 {"..#..",
+                  "..#..",
+                  "..#.."},
+                 kThreshold,
+                 {4.2f, 0.7f},
+                 {"...XX",
+                  "...XX",
+                  "...XX"}},
+        MaskCase{"RightBorderDoesNotWrapIntoTheNextRow",
+                 {".###",
+                  "###.",
+                  "####"},
+                 kThreshold,
+                 {3.0f, 1.0f},
+                 {"....",
+                  "...X",
+                  "...."}},
+        MaskCase{"LeftBorderDoesNotWrapIntoThePreviousRow",
+                 {".###",
+                  "###.",
+                  "####"},
+                 kThreshold,
+                 {0.0f, 2.0f},
+                 {"X...",
+                  "....",
+                  "...."}},
+        MaskCase{"RegionReachesAllFourBorders",
+                 {"......",
+                  ".####.",
+                  ".#..#.",
+                  ".####.",
+                  "......"},
+                 kThreshold,
+                 {0.0f, 0.0f},
+                 {"XXXXXX",
+                  "X....X",
+                  "X....X",
+                  "X....X",
+                  "XXXXXX"}},
+        MaskCase{"EnclosedRegionStaysInside",
+                 {"......",
+                  ".####.",
+                  ".#..#.",
+                  ".####.",
+                  "......"},
+                 kThreshold,
+                 {3.0f, 2.0f},
+                 {"......",
+                  "......",
+                  "..XX..",
+                  "......",
+                  "......"}},
+        MaskCase{"DiagonalStaircaseClosesARegion",
+                 {"..#",
+                  ".#.",
+                  "#.."},
+                 kThreshold,
+                 {0.0f, 2.0f},
+                 {"XX.",
+                  "X..",
+                  "..."}},
+        MaskCase{
+            "CornerTouchingAreasAreSeparate", {".#",
+                  "#."}, kThreshold, {1.0f, 0.0f}, {"..",
+                  ".X"}},
+        MaskCase{"LightColorIsAsPassableAsPaper",
+                 {"rr#..",
+                  "r.#.r",
+                  "..#rr"},
+                 kThreshold,
+                 {0.0f, 0.0f},
+                 {"XX...",
+                  "XX...",
+                  "XX..."}},
+        MaskCase{"TransparentBlackIsStillAWall",
+                 {"..k..",
+                  "..k..",
+                  "..k.."},
+                 kThreshold,
+                 {0.0f, 1.0f},
+                 {"XX...",
+                  "XX...",
+                  "XX..."}},
+        MaskCase{"GreyIsAWallOnlyAboveItsLevel",
+                 {"..g..",
+                  "..g..",
+                  "..g.."},
+                 60.0f,
+                 {0.0f, 1.0f},
+                 {"XXXXX",
+                  "XXXXX",
+                  "XXXXX"}},
+        MaskCase{"GreyBelowTheThresholdBlocks",
+                 {"..g..",
+                  "..g..",
+                  "..g.."},
+                 60.5f,
+                 {0.0f, 1.0f},
+                 {"XX...",
+                  "XX...",
+                  "XX..."}},
+        MaskCase{"ThresholdZeroMakesOneRegion",
+                 {"#.#.#",
+                  ".#.#.",
+                  "#.#.#"},
+                 0.0f,
+                 {1.0f, 1.0f},
+                 {"XXXXX",
+                  "XXXXX",
+                  "XXXXX"}},
+        MaskCase{"ThresholdAbove255MakesEverythingAWall",
+                 {".....",
+                  ".....",
+                  "....."},
+                 255.5f,
+                 {2.0f, 1.0f},
+                 {".....",
+                  ".....",
+                  "....."}},
+        MaskCase{"SpiralIsFollowedToItsEnd",
+                 {".........", "#######..", "......#..", ".####.#..", ".#....#..", ".######..",
+                  "#########"},
+                 kThreshold,
+                 {2.0f, 2.0f},
+                 {".........", ".........", "XXXXXX...", "X....X...", "X.XXXX...", "X........",
+                  "........."}}),
+    [](const testing::TestParamInfo<MaskCase>& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST(FloodFillTest, PassabilityTestsRedGreenAndBlueAndIgnoresAlpha) {
+    struct Case {
+        Color32 pixel;
+        float tollerance;
+        bool passable;
+    };
+    const Case cases[] = {
+        {{99, 99, 99, 255}, 100.0f, false},    {{100, 0, 0, 255}, 100.0f, true},
+        {{0, 100, 0, 255}, 100.0f, true},      {{0, 0, 100, 255}, 100.0f, true},
+        {{99, 99, 99, 0}, 100.0f, false},      {{255, 255, 255, 0}, 100.0f, true},
+        {{99, 99, 99, 255}, 99.5f, false},     {{100, 100, 100, 255}, 99.5f, true},
+        {{0, 0, 0, 255}, 0.0f, true},          {{255, 255, 255, 255}, 255.0f, true},
+        {{254, 254, 254, 255}, 255.0f, false}, {{255, 255, 255, 255}, 256.0f, false},
+        {{0, 0, 0, 255}, -5.0f, true},         {{0, 0, 0, 255}, std::nanf(""), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "pixel " << int(c.pixel.r) << "," << int(c.pixel.g) << "," << int(c.pixel.b)
+                     << "," << int(c.pixel.a) << " threshold " << c.tollerance);
+        const std::vector<Color32> one{c.pixel};
+        FloodFill fill(one, {1, 1}, c.tollerance, kWhite);
+        EXPECT_EQ(fill.CheckPixel(0), c.passable);
+        EXPECT_EQ(fill.FillMask({0.5f, 0.5f})[0], c.passable ? kFilled : kEmpty);
+    }
+}
+
+TEST(FloodFillTest, CheckPixelUsesRowMajorIndicesFromTheBottomRow) {
+    const Page page = FromArt({"#..", "..#"});
+    FloodFill fill(page.pixels, {3, 2}, kThreshold, kWhite);
+    // Row 0 is the bottom line of the drawing: "..#".
+    const bool expected[] = {true, true, false, false, true, true};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(fill.CheckPixel(i), expected[i]) << "index " << i;
+    }
+    EXPECT_FALSE(fill.CheckPixel(-1));
+    EXPECT_FALSE(fill.CheckPixel(6));
+}
+
+TEST(FloodFillTest, KeepsItsSettings) {
+    const Page page = FromArt({"..", ".."});
+    const Color color{0.25f, 0.5f, 0.75f, 1.0f};
+    FloodFill fill(page.pixels, {2, 2}, 70.0f, color);
+    EXPECT_EQ(fill.TextureDimensions(), (Vector2Int{2, 2}));
+    EXPECT_EQ(fill.Tollerance(), 70.0f);
+    EXPECT_EQ(fill.fillColor(), color);
+}
+
+TEST(FloodFillTest, FillColorBecomesRoundedBytes) {
+    EXPECT_EQ(FloodFill::ToColor32({1, 1, 1, 1}), kFilled);
+    EXPECT_EQ(FloodFill::ToColor32({0, 0, 0, 0}), kEmpty);
+    EXPECT_EQ(FloodFill::ToColor32({1.0f, 0.5f, 0.0f, 0.25f}), (Color32{255, 128, 0, 64}));
+    EXPECT_EQ(FloodFill::ToColor32({2.0f, -1.0f, std::nanf(""), 0.999f}),
+              (Color32{255, 0, 0, 255}));
+
+    const Page page = FromArt({".#.", ".#."});
+    FloodFill fill(page.pixels, {3, 2}, kThreshold, {1.0f, 0.5f, 0.0f, 0.25f});
+    const std::vector<Color32> mask = fill.FillMask({2.0f, 0.0f});
+    const Color32 c{255, 128, 0, 64};
+    EXPECT_EQ(mask, (std::vector<Color32>{kEmpty, kEmpty, c, kEmpty, kEmpty, c}));
+}
+
+TEST(FloodFillTest, TouchCoordinatesAreTruncatedTowardZero) {
+    const Page page = FromArt({"...#.", "...#."});
+    FloodFill fill(page.pixels, {5, 2}, kThreshold, kWhite);
+    // -0.9 truncates to column 0 and 3.99 to the wall column 3; 4.99 to column 4.
+    EXPECT_EQ(fill.FillMask({-0.9f, -0.9f})[0], kFilled);
+    EXPECT_EQ(fill.FillMask({3.99f, 1.5f})[3], kEmpty);
+    EXPECT_EQ(ToArt(fill.FillMask({3.99f, 1.5f}), 5, 2),
+              (std::vector<std::string>{".....", "....."}));
+    EXPECT_EQ(ToArt(fill.FillMask({4.99f, 1.99f}), 5, 2),
+              (std::vector<std::string>{"....X", "....X"}));
+}
+
+TEST(FloodFillTest, TouchOffThePageGivesAnEmptyMask) {
+    const Page page = FromArt({"...", "..."});
+    FloodFill fill(page.pixels, {3, 2}, kThreshold, kWhite);
+    const Vector2 touches[] = {
+        {-1.0f, 0.0f}, {3.0f, 0.0f},          {0.0f, 2.0f},
+        {0.0f, -1.5f}, {std::nanf(""), 0.0f}, {0.0f, std::numeric_limits<float>::infinity()},
+        {1e30f, 1e30f}};
+    for (const Vector2 touch : touches) {
+        SCOPED_TRACE(testing::Message() << "touch " << touch.x << "," << touch.y);
+        EXPECT_EQ(fill.FillMask(touch), std::vector<Color32>(6, kEmpty));
+    }
+    // The object is still sound afterwards.
+    EXPECT_EQ(fill.FillMask({1.0f, 1.0f}), std::vector<Color32>(6, kFilled));
+}
+
+TEST(FloodFillTest, EveryCallReturnsAFreshArray) {
+    const Page page = FromArt({"..#..", "..#.."});
+    FloodFill fill(page.pixels, {5, 2}, kThreshold, kWhite);
+    std::vector<Color32> left = fill.FillMask({0.0f, 0.0f});
+    const std::vector<Color32> right = fill.FillMask({4.0f, 1.0f});
+    const std::vector<Color32> leftAgain = fill.FillMask({1.0f, 1.0f});
+    EXPECT_EQ(ToArt(left, 5, 2), (std::vector<std::string>{"XX...", "XX..."}));
+    EXPECT_EQ(ToArt(right, 5, 2), (std::vector<std::string>{"...XX", "...XX"}));
+    EXPECT_EQ(leftAgain, left);
+    EXPECT_NE(left.data(), leftAgain.data());
+    left.assign(left.size(), Color32{1, 2, 3, 4});
+    EXPECT_EQ(ToArt(fill.FillMask({0.0f, 1.0f}), 5, 2),
+              (std::vector<std::string>{"XX...", "XX..."}));
+}
+
+TEST(FloodFillTest, ShortPixelArrayCountsMissingPixelsAsWalls) {
+    const std::vector<Color32> white(7, Color32{255, 255, 255, 255});
+    FloodFill fill(white, {4, 3}, kThreshold, kWhite);
+    const std::vector<Color32> mask = fill.FillMask({0.0f, 0.0f});
+    ASSERT_EQ(mask.size(), 12u);
+    EXPECT_EQ(ToArt(mask, 4, 3), (std::vector<std::string>{"....", "XXX.", "XXXX"}));
+    EXPECT_FALSE(fill.CheckPixel(7));
+    EXPECT_EQ(fill.FillMask({3.0f, 2.0f}), std::vector<Color32>(12, kEmpty));
+}
+
+TEST(FloodFillTest, EmptyOrNegativeSizeGivesEmptyMasks) {
+    const std::vector<Color32> white(4, Color32{255, 255, 255, 255});
+    for (const Vector2Int size : {Vector2Int{0, 4}, Vector2Int{4, 0}, Vector2Int{-2, 2}}) {
+        FloodFill fill(white, size, kThreshold, kWhite);
+        EXPECT_EQ(fill.TextureDimensions(), (Vector2Int{0, 0}));
+        EXPECT_TRUE(fill.FillMask({0.0f, 0.0f}).empty());
+        EXPECT_FALSE(fill.CheckPixel(0));
+    }
+}
+
+// The plain reference: a breadth-first search over 4-neighbours, straight from the pixels.
+std::vector<Color32> ReferenceFill(const std::vector<Color32>& pixels, int width, int height,
+                                   float tollerance, int seedX, int seedY) {
+    std::vector<Color32> mask(pixels.size(), kEmpty);
+    auto passable = [&](int x, int y) {
+        const Color32 c = pixels[x + y * width];
+        return !(c.r < tollerance && c.g < tollerance && c.b < tollerance);
+    };
+    if (!passable(seedX, seedY)) {
+        return mask;
+    }
+    std::queue<std::pair<int, int>> open;
+    mask[seedX + seedY * width] = kFilled;
+    open.emplace(seedX, seedY);
+    while (!open.empty()) {
+        const auto [x, y] = open.front();
+        open.pop();
+        const int dx[] = {1, -1, 0, 0};
+        const int dy[] = {0, 0, 1, -1};
+        for (int k = 0; k < 4; ++k) {
+            const int nx = x + dx[k];
+            const int ny = y + dy[k];
+            if (nx < 0 || ny < 0 || nx >= width || ny >= height) {
+                continue;
+            }
+            if (mask[nx + ny * width] == kEmpty && passable(nx, ny)) {
+                mask[nx + ny * width] = kFilled;
+                open.emplace(nx, ny);
+            }
+        }
+    }
+    return mask;
+}
+
+// Random pages: noise of varying density, plus random straight wall lines so that regions
+// have long runs and wind around.
+std::vector<Color32> RandomPage(std::mt19937& rng, int width, int height) {
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::uniform_int_distribution<int> channel(0, 255);
+    const float density = unit(rng) * 0.6f;
+    std::vector<Color32> pixels(static_cast<std::size_t>(width) * height);
+    for (Color32& p : pixels) {
+        if (unit(rng) < density) {
+            p = {static_cast<std::uint8_t>(channel(rng) / 3),
+                 static_cast<std::uint8_t>(channel(rng) / 3),
+                 static_cast<std::uint8_t>(channel(rng) / 3),
+                 static_cast<std::uint8_t>(channel(rng))};
+        } else {
+            p = {static_cast<std::uint8_t>(channel(rng)), static_cast<std::uint8_t>(channel(rng)),
+                 static_cast<std::uint8_t>(channel(rng)), static_cast<std::uint8_t>(channel(rng))};
+        }
+    }
+    const int lines = std::uniform_int_distribution<int>(0, 6)(rng);
+    for (int l = 0; l < lines; ++l) {
+        const bool horizontal = unit(rng) < 0.5f;
+        const int at =
+            std::uniform_int_distribution<int>(0, (horizontal ? height : width) - 1)(rng);
+        for (int i = 0; i < (horizontal ? width : height); ++i) {
+            if (unit(rng) < 0.97f) {
+                pixels[horizontal ? i + at * width : at + i * width] = {0, 0, 0, 255};
+            }
+        }
+    }
+    return pixels;
+}
+
+TEST(FloodFillPropertyTest, MatchesABreadthFirstFillOnRandomPages) {
+    const unsigned baseSeed = std::random_device{}();
+    for (int round = 0; round < 60; ++round) {
+        const unsigned seed = baseSeed + static_cast<unsigned>(round);
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::mt19937 rng(seed);
+        const bool large = round % 10 == 0;
+        const int width = std::uniform_int_distribution<int>(1, large ? 400 : 70)(rng);
+        const int height = std::uniform_int_distribution<int>(1, large ? 300 : 50)(rng);
+        const std::vector<Color32> pixels = RandomPage(rng, width, height);
+        const float tollerance = std::uniform_real_distribution<float>(0.0f, 140.0f)(rng);
+        FloodFill fill(pixels, {width, height}, tollerance, kWhite);
+        for (int touch = 0; touch < 12; ++touch) {
+            const int x = std::uniform_int_distribution<int>(0, width - 1)(rng);
+            const int y = std::uniform_int_distribution<int>(0, height - 1)(rng);
+            const float fx =
+                static_cast<float>(x) + std::uniform_real_distribution<float>(0.0f, 0.99f)(rng);
+            const float fy =
+                static_cast<float>(y) + std::uniform_real_distribution<float>(0.0f, 0.99f)(rng);
+            SCOPED_TRACE(testing::Message() << "page " << width << "x" << height << " threshold "
+                                            << tollerance << " touch " << x << "," << y);
+            const std::vector<Color32> expected =
+                ReferenceFill(pixels, width, height, tollerance, x, y);
+            const std::vector<Color32> mask = fill.FillMask({fx, fy});
+            ASSERT_EQ(mask, expected);
+        }
+    }
+}
+
+// A page's object serves hundreds of fills; the visit bookkeeping must never leak from one
+// fill into the next, however many there were before.
+TEST(FloodFillPropertyTest, StaysExactOverManyFillsOfOnePage) {
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 rng(seed);
+    const int width = 61;
+    const int height = 23;
+    const std::vector<Color32> pixels = RandomPage(rng, width, height);
+    FloodFill fill(pixels, {width, height}, kThreshold, kWhite);
+    for (int touch = 0; touch < 700; ++touch) {
+        const int x = std::uniform_int_distribution<int>(0, width - 1)(rng);
+        const int y = std::uniform_int_distribution<int>(0, height - 1)(rng);
+        SCOPED_TRACE(testing::Message() << "fill " << touch << " at " << x << "," << y);
+        ASSERT_EQ(fill.FillMask({static_cast<float>(x), static_cast<float>(y)}),
+                  ReferenceFill(pixels, width, height, kThreshold, x, y));
+    }
+}
+
+}  // namespace
+}  // namespace TelvaDrawing
