@@ -70,7 +70,8 @@ UrlScheme SchemeOf(std::string_view url) {
 
 std::vector<std::string> FileUrl::CandidatePaths(std::string_view url) {
     std::string_view rest = url.substr(std::string_view("file://").size());
-    if (StartsWithNoCase(rest, "localhost/")) rest.remove_prefix(std::string_view("localhost").size());
+    if (StartsWithNoCase(rest, "localhost/"))
+        rest.remove_prefix(std::string_view("localhost").size());
     std::vector<std::string> paths;
     if (rest.empty()) return paths;
     paths.emplace_back(rest);
@@ -105,8 +106,8 @@ FileUrl::ReadResult FileUrl::Read(std::string_view url, std::size_t maxBytes) {
     FileCloser closer{fd};
     if (fd < 0) {
         read.result = WebResult::ConnectionError;
-        read.error = (openError == ENOENT ? "File not found: " : "Cannot open file: ") +
-                     paths.front();
+        read.error =
+            (openError == ENOENT ? "File not found: " : "Cannot open file: ") + paths.front();
         return read;
     }
     struct stat info {};

@@ -102,7 +102,8 @@ bool WebRequest::Refresh() {
         std::uint64_t expected = job.expectedBytes.load(std::memory_order_relaxed);
         std::uint64_t received = job.receivedBytes.load(std::memory_order_relaxed);
         if (expected > 0) {
-            m_progress = std::min(1.0f, static_cast<float>(received) / static_cast<float>(expected));
+            m_progress =
+                std::min(1.0f, static_cast<float>(received) / static_cast<float>(expected));
         }
         return false;
     }

@@ -109,8 +109,8 @@ void ClassifyFailure(CURLcode code, const WebWorker::Transfer& transfer, WebJob&
             break;
         case CURLE_FILESIZE_EXCEEDED:
             job.result = WebResult::DataProcessingError;
-            job.error = "Response is larger than the " + std::to_string(job.maxBodyBytes) +
-                        " byte limit";
+            job.error =
+                "Response is larger than the " + std::to_string(job.maxBodyBytes) + " byte limit";
             break;
         case CURLE_WRITE_ERROR:
             if (transfer.tooLarge) {
@@ -226,8 +226,9 @@ void WebWorker::Run() {
         int left = 0;
         while (CURLMsg* message = curl_multi_info_read(Multi(m_multi), &left)) {
             if (message->msg != CURLMSG_DONE) continue;
-            auto found = std::find_if(m_transfers.begin(), m_transfers.end(),
-                                      [&](const auto& t) { return t->easy == message->easy_handle; });
+            auto found = std::find_if(m_transfers.begin(), m_transfers.end(), [&](const auto& t) {
+                return t->easy == message->easy_handle;
+            });
             if (found == m_transfers.end()) continue;
             CompleteTransfer(**found, message->data.result);
             RemoveTransfer(**found);
