@@ -1,0 +1,62 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/Matrix4x4.h"
+#include "platform/render/RectInt.h"
+#include "platform/render/Shader.h"
+
+namespace engine::render {
+
+class Material;
+class Mesh;
+class Texture2D;
+
+// A vertex already placed in the target: position in pixels (x to the right, y up, (0, 0) the
+// bottom-left corner of the bottom-left pixel), texture coordinate and color.
+struct RasterVertex {
+    core::Vector2 position;
+    core::Vector2 uv;
+    core::Color color = core::Color::White();
+};
+
+// The one software rasterizer: fills triangles into a color buffer, runs the material's shader
+// over each row of covered pixels and blends the result with the material's blending.
+//
+// Coverage is decided on positions snapped to 1/256 pixel with integer edge functions: a pixel
+// is covered when its centre lies inside the triangle, or on a top or left edge (top-left rule),
+// so two triangles sharing an edge never both draw a pixel on it and never leave a gap.
+// Attributes are interpolated linearly at pixel centres in double precision and blending is done
+// on 8-bit integers, so a frame has the same pixels on every machine and backend.
+// Triangles with a vertex farther than about a million pixels from the target are skipped.
+class Rasterizer {
+public:
+    // Draws triangles (index triples into vertices) into target, limited to clip (pixels; the
+    // whole target when absent). Indices outside vertices are logged and the draw is skipped.
+    void DrawTriangles(Texture2D& target, std::span<const RasterVertex> vertices,
+                       std::span<const int> indices, const Material& material,
+                       std::optional<RectInt> clip = std::nullopt);
+
+    // Draws a mesh whose vertices objectToPixels takes into the target's pixels.
+    void DrawMesh(Texture2D& target, const Mesh& mesh, const Matrix4x4& objectToPixels,
+                  const Material& material, std::optional<RectInt> clip = std::nullopt);
+
+    // Blends one shader output into a pixel with the given state (exposed for tests and shaders
+    // that combine pixels themselves).
+    static core::Color32 Blend(core::Color32 source, core::Color32 destination, BlendState state);
+    // A 0..1 channel to 8 bits, rounded to nearest; NaN and values below 0 give 0.
+    static std::uint8_t ToByte(float value);
+
+private:
+    void DrawTriangle(Texture2D& target, const RasterVertex& a, const RasterVertex& b,
+                      const RasterVertex& c, const ShaderContext& context, const Material& material,
+                      RectInt bounds);
+
+    std::vector<RasterVertex> m_placed;
+    std::vector<Fragment> m_fragments;
+};
+
+}  // namespace engine::render
