@@ -62,6 +62,14 @@ private:
 }  // namespace
 
 std::optional<nlohmann::json> Json::Parse(std::string_view text, std::string* error) {
+    // nlohmann's reader takes a zero byte for the end of the text and would accept whatever
+    // follows it unseen; JSON itself never holds a raw zero byte.
+    if (std::size_t zero = text.find('\0'); zero != std::string_view::npos) {
+        if (error != nullptr) {
+            *error = "JSON parse error: a zero byte at offset " + std::to_string(zero);
+        }
+        return std::nullopt;
+    }
     json result;
     GuardedBuilder builder(result);
     bool ok = json::sax_parse(text.data(), text.data() + text.size(), &builder);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "platform/io/Directory.h"
+
+namespace engine::io::testing {
+
+// A fresh folder under the system's temporary folder, deleted with everything in it when
+// the test ends.
+class TempFolder {
+public:
+    TempFolder() {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base != nullptr && base[0] == '/' ? base : "/tmp") +
+                              "/colorwood-io-XXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr) {
+            m_path = pattern;
+        }
+        EXPECT_FALSE(m_path.empty()) << "cannot create a temporary folder";
+    }
+    ~TempFolder() {
+        if (!m_path.empty()) {
+            Directory::Delete(m_path);
+        }
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& Path() const { return m_path; }
+    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+}  // namespace engine::io::testing
