@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Log.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Shader.h"
+#include "platform/render/Texture2D.h"
+
+namespace engine::render {
+namespace {
+
+using core::Color;
+using core::Color32;
+using core::Vector2;
+using core::Vector3;
+using core::Vector4;
+
+class MaterialTest : public ::testing::Test {
+protected:
+    void SetUp() override { core::Log::SetEcho(false); }
+    core::LogCapture log;
+};
+
+TEST_F(MaterialTest, PropertiesReadBackAndFallBackToTheShaderDefaults) {
+    const auto shader = std::make_shared<const Shader>(
+        "Test/Paint", ShaderFunction{},
+        std::vector<ShaderProperty>{{"_PlayMode", ShaderPropertyType::Float, {1, 0, 0, 0}},
+                                    {"_Color", ShaderPropertyType::Color, {1, 0.5f, 0, 1}},
+                                    {"_MaskTex", ShaderPropertyType::Texture, {}}});
+    Material material(shader);
+    EXPECT_TRUE(material.HasProperty("_PlayMode"));
+    EXPECT_TRUE(material.HasProperty("_MaskTex"));
+    EXPECT_FALSE(material.HasProperty("_Size"));
+    EXPECT_EQ(material.GetFloat("_PlayMode"), 1.0f);
+    EXPECT_EQ(material.GetColor("_Color"), (Color{1, 0.5f, 0, 1}));
+    EXPECT_EQ(material.GetFloat("_Unknown"), 0.0f);
+
+    material.SetInt("_PlayMode", 4);
+    material.SetVector("_Size", {512, 256, 0, 0});
+    material.SetColor("_Color", {0, 0, 1, 0.5f});
+    EXPECT_EQ(material.GetInt("_PlayMode"), 4);
+    EXPECT_TRUE(material.HasProperty("_Size"));
+    EXPECT_EQ(material.GetVector("_Size"), (Vector4{512, 256, 0, 0}));
+    EXPECT_EQ(material.GetVector("_Color"), (Vector4{0, 0, 1, 0.5f}));  // one table for both
+    EXPECT_EQ(material.color(), (Color{0, 0, 1, 0.5f}));
+
+    // A copy has its own values.
+    Material copy(material);
+    copy.SetFloat("_PlayMode", 2);
+    EXPECT_EQ(material.GetFloat("_PlayMode"), 4.0f);
+    EXPECT_EQ(copy.GetFloat("_PlayMode"), 2.0f);
+}
+
+TEST_F(MaterialTest, TexturesAndRenderTargetsAreSharedNotCopied) {
+    Material material;
+    EXPECT_EQ(material.shader()->name(), "UI/Default");
+    EXPECT_EQ(material.blend, BlendState::AlphaBlend());
+    EXPECT_EQ(material.mainTexture(), nullptr);
+    EXPECT_EQ(material.color(), Color::White());
+
+    RenderTexture target(2, 2);
+    material.SetTexture("_MainTex", target);
+    target.Clear({1, 0, 0, 1});
+    EXPECT_EQ(material.mainTexture()->GetPixel32(1, 1), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(material.TexturePropertyNames(), std::vector<std::string>{"_MainTex"});
+    material.SetTexture("_MainTex", nullptr);
+    EXPECT_EQ(material.mainTexture(), nullptr);
+    EXPECT_TRUE(material.TexturePropertyNames().empty());
+}
+
+TEST_F(MaterialTest, ShadersAreFoundByName) {
+    EXPECT_EQ(Shader::Find("UI/Default"), Shader::UIDefault());
+    EXPECT_EQ(Shader::Find("Hidden/BlitCopy"), Shader::BlitCopy());
+    auto glow = std::make_shared<const Shader>("Test/Glow", ShaderFunction{});
+    Shader::Register(glow);
+    EXPECT_EQ(Shader::Find("Test/Glow"), glow);
+    EXPECT_EQ(Shader::Find("Test/Missing"), nullptr);
+    EXPECT_TRUE(log.Contains("Shader not found: Test/Missing"));
+    Material fallback(nullptr);
+    EXPECT_EQ(fallback.shader(), Shader::UIDefault());
+    EXPECT_TRUE(log.Contains("no shader given"));
+}
+
+TEST_F(MaterialTest, MeshKeepsItsArraysConsistent) {
+    Mesh mesh = Mesh::Quad({1, 2, 3, 4});
+    EXPECT_EQ(mesh.vertices(),
+              (std::vector<Vector3>{{1, 2, 0}, {1, 6, 0}, {4, 6, 0}, {4, 2, 0}}));
+    EXPECT_EQ(mesh.uv(), (std::vector<Vector2>{{0, 0}, {0, 1}, {1, 1}, {1, 0}}));
+    EXPECT_EQ(mesh.triangles(), (std::vector<int>{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(mesh.bounds(), (Bounds{{2.5f, 4, 0}, {1.5f, 2, 0}}));
+
+    mesh.name = "stamp";
+    mesh.SetTriangles({0, 1, 4});
+    EXPECT_TRUE(log.Contains("Mesh 'stamp': triangle index 4 is outside 4 vertices"));
+    mesh.SetTriangles({0, 1});
+    EXPECT_TRUE(log.Contains("2 triangle indices is not a multiple of 3"));
+    mesh.SetColors(std::vector<Color32>(3));
+    EXPECT_TRUE(log.Contains("3 colors given for 4 vertices"));
+    EXPECT_EQ(mesh.triangles().size(), 6u);
+    EXPECT_EQ(mesh.colors().size(), 4u);
+
+    // Shrinking the vertices drops what no longer fits, so the mesh stays drawable.
+    mesh.SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 1, 0}});
+    EXPECT_TRUE(mesh.colors().empty());
+    EXPECT_TRUE(mesh.uv().empty());
+    EXPECT_EQ(mesh.triangles(), (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(log.Contains("triangles past 3 vertices removed"));
+
+    mesh.RecalculateNormals();
+    // (0,0) -> (0,1) -> (1,1) turns clockwise seen from +z, so the face looks down -z.
+    EXPECT_EQ(mesh.normals(), std::vector<Vector3>(3, Vector3{0, 0, -1}));
+    mesh.Clear();
+    EXPECT_EQ(mesh.vertexCount(), 0);
+    mesh.RecalculateBounds();
+    EXPECT_EQ(mesh.bounds(), Bounds{});
+}
+
+}  // namespace
+}  // namespace engine::render
