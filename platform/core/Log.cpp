@@ -67,9 +67,9 @@ bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0;
 
 std::size_t LogCapture::Count(std::string_view text) const {
     std::lock_guard lock(State().mutex);
-    return static_cast<std::size_t>(std::count_if(m_lines.begin(), m_lines.end(), [&](const LogLine& line) {
-        return line.text.find(text) != std::string::npos;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        m_lines.begin(), m_lines.end(),
+        [&](const LogLine& line) { return line.text.find(text) != std::string::npos; }));
 }
 
 void LogCapture::Clear() {

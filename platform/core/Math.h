@@ -111,8 +111,79 @@ struct Rect {
     constexpr float xMax() const { return x + width; }
     constexpr float yMax() const { return y + height; }
     constexpr Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    constexpr bool Contains(Vector2 p) const { return p.x >= x && p.x < xMax() && p.y >= y && p.y < yMax(); }
+    constexpr bool Contains(Vector2 p) const {
+        return p.x >= x && p.x < xMax() && p.y >= y && p.y < yMax();
+    }
     constexpr bool operator==(const Rect&) const = default;
+};
+
+// An affine transform of 3D points, column-major (m[column * 4 + row]), as transforms use it:
+// translation, a rotation about z and a scale. Only the affine part is ever used.
+struct Matrix4x4 {
+    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+    static constexpr Matrix4x4 Identity() { return {}; }
+    // Translate * RotateZ(degrees) * Scale.
+    static Matrix4x4 TRS(Vector3 translation, float eulerZDegrees, Vector3 scale) {
+        const float radians = eulerZDegrees * 3.14159265358979323846f / 180.0f;
+        const float c = std::cos(radians);
+        const float s = std::sin(radians);
+        Matrix4x4 r;
+        r.m[0] = c * scale.x;
+        r.m[1] = s * scale.x;
+        r.m[4] = -s * scale.y;
+        r.m[5] = c * scale.y;
+        r.m[10] = scale.z;
+        r.m[12] = translation.x;
+        r.m[13] = translation.y;
+        r.m[14] = translation.z;
+        return r;
+    }
+    constexpr float At(int row, int column) const { return m[column * 4 + row]; }
+    constexpr Matrix4x4 operator*(const Matrix4x4& o) const {
+        Matrix4x4 r;
+        for (int column = 0; column < 4; ++column) {
+            for (int row = 0; row < 4; ++row) {
+                float sum = 0.0f;
+                for (int k = 0; k < 4; ++k) sum += At(row, k) * o.At(k, column);
+                r.m[column * 4 + row] = sum;
+            }
+        }
+        return r;
+    }
+    constexpr Vector3 MultiplyPoint(Vector3 p) const {
+        return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
+                m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+    }
+    constexpr Vector3 MultiplyVector(Vector3 v) const {
+        return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
+                m[2] * v.x + m[6] * v.y + m[10] * v.z};
+    }
+    // The inverse of the affine part; a singular matrix (a zero scale) gives the identity.
+    Matrix4x4 InverseAffine() const {
+        const float a = m[0], b = m[4], c = m[8];
+        const float d = m[1], e = m[5], f = m[9];
+        const float g = m[2], h = m[6], i = m[10];
+        const float det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+        if (std::fabs(det) < 1e-12f) return Identity();
+        const float inv = 1.0f / det;
+        Matrix4x4 r;
+        r.m[0] = (e * i - f * h) * inv;
+        r.m[4] = (c * h - b * i) * inv;
+        r.m[8] = (b * f - c * e) * inv;
+        r.m[1] = (f * g - d * i) * inv;
+        r.m[5] = (a * i - c * g) * inv;
+        r.m[9] = (c * d - a * f) * inv;
+        r.m[2] = (d * h - e * g) * inv;
+        r.m[6] = (b * g - a * h) * inv;
+        r.m[10] = (a * e - b * d) * inv;
+        const Vector3 t = r.MultiplyVector({m[12], m[13], m[14]});
+        r.m[12] = -t.x;
+        r.m[13] = -t.y;
+        r.m[14] = -t.z;
+        return r;
+    }
 };
 
 namespace Mathf {

@@ -1,9 +1,9 @@
-#include "platform/core/Log.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
+
+#include "platform/core/Log.h"
 
 using engine::core::Log;
 using engine::core::LogCapture;
