@@ -26,8 +26,10 @@ int BadOptions(std::ostream& err, const std::string& message) {
     return LevelsCommand::kBadOptions;
 }
 
+std::string OneLine(std::string text);
+
 int Failed(std::ostream& err, const std::string& message) {
-    err << "colorwood-levels: " << message << "\n";
+    err << "colorwood-levels: " << OneLine(message) << "\n";
     return LevelsCommand::kFailed;
 }
 
@@ -143,7 +145,7 @@ int LevelsCommand::Load(const std::string& path, colorwood::bynumber::ShapesData
     const DataLoader::LoadResult result = loader.Wait();
     if (result != DataLoader::LoadResult::Complete) {
         for (const engine::core::LogLine& line : capture.Lines()) {
-            if (line.level == engine::core::LogLevel::Error) return Failed(err, OneLine(line.text));
+            if (line.level == engine::core::LogLevel::Error) return Failed(err, line.text);
         }
         return Failed(err, path + ": the level did not load");
     }

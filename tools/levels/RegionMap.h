@@ -60,8 +60,9 @@ public:
     int LabelAt(int x, int row) const { return m_labels[std::size_t(row) * m_width + x]; }
     const std::vector<Region>& Regions() const { return m_regions; }
     const std::vector<Rgb>& Palette() const { return m_palette; }
-    // Distance in pixels from each pixel to the nearest pixel outside its region
-    // (0 for outline pixels).
+    // Per pixel: 1 + the distance in pixels to the nearest edge pixel of its region (a pixel
+    // of it that touches another label or the picture's border), so edge pixels have 1,
+    // their inner neighbours 2, and so on; 0 for outline pixels.
     const std::vector<float>& EdgeDistance() const { return m_distance; }
     int MergedRegionCount() const { return m_mergedCount; }
 

@@ -55,9 +55,11 @@ std::vector<Rect> MergeRuns(const std::vector<Run>& runs) {
 }  // namespace
 
 int ShapeMesher::NumberSize(float distance, int maxNumberSize) {
-    // The centre pixel's corner is about half a pixel from the pixel's centre, where the
-    // distance is measured.
-    const float radius = std::max(0.0f, distance - 0.5f);
+    // distance is one more than the distance from the centre pixel to the nearest edge pixel
+    // of its region, and every pixel nearer than that edge pixel belongs to the region. The
+    // number sits on the centre pixel's corner, up to 0.71 pixel from its centre, so a square
+    // whose half-diagonal is distance - 2 holds only pixels of the region.
+    const float radius = std::max(0.0f, distance - 2.0f);
     const int size = int(std::floor(radius * std::sqrt(2.0f)));
     return std::clamp(size, 1, std::max(1, maxNumberSize));
 }

@@ -26,8 +26,9 @@ public:
     static bool Mesh(const RegionMap& map, int maxNumberSize,
                      std::vector<colorwood::bynumber::Shape>& shapes, std::string& error);
 
-    // The number size, in picture pixels, for a region whose centre is distance pixels from
-    // its edge: the side of the square that fits in the circle of that radius, at least 1.
+    // The number size, in picture pixels, for a region whose centre has the edge distance
+    // distance (RegionMap::EdgeDistance): the side of a square around the number that holds
+    // only pixels of the region, at least 1.
     static int NumberSize(float distance, int maxNumberSize);
 };
 
