@@ -1,5 +1,7 @@
 #include "platform/render/Graphics.h"
 
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Rasterizer.h"
@@ -47,6 +49,18 @@ void Graphics::DrawMeshNow(const Mesh& mesh, const Matrix4x4& objectToPixels,
                            const Material& material, RenderTexture& target,
                            std::optional<RectInt> clip) {
     SharedRasterizer().DrawMesh(target.ColorBuffer(), mesh, objectToPixels, material, clip);
+}
+
+void Graphics::DrawMesh(const Mesh& mesh, const Matrix4x4& world, const Material& material,
+                        int layer, Camera* camera, int sortingOrder) {
+    DrawItem item;
+    item.mesh = std::make_shared<const Mesh>(mesh);
+    item.material = std::make_shared<const Material>(material);
+    item.world = world;
+    item.layer = layer;
+    item.sortingOrder = sortingOrder;
+    item.depth = world.MultiplyPoint({}).z;
+    Camera::QueueDraw(std::move(item), camera);
 }
 
 }  // namespace engine::render

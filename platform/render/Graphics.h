@@ -8,6 +8,7 @@
 
 namespace engine::render {
 
+class Camera;
 class Material;
 class Mesh;
 class Rasterizer;
@@ -32,6 +33,13 @@ public:
     static void DrawMeshNow(const Mesh& mesh, const Matrix4x4& objectToPixels,
                             const Material& material, RenderTexture& target,
                             std::optional<RectInt> clip = std::nullopt);
+
+    // Queues mesh for the cameras: drawn by camera's next render in this frame (every camera's,
+    // when camera is null) like a renderer's item on layer, culled by the camera's mask. The mesh
+    // and material are copied now, so changing them afterwards (the next stamp of a stroke)
+    // does not change this draw.
+    static void DrawMesh(const Mesh& mesh, const Matrix4x4& world, const Material& material,
+                         int layer, Camera* camera = nullptr, int sortingOrder = 0);
 
     // The rasterizer shared by all drawing on the main thread.
     static Rasterizer& SharedRasterizer();
