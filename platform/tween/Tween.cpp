@@ -181,7 +181,7 @@ void Tween::Finish(bool dieAfterwards) {
         m_completing = wasCompleting;
         if (!alive) return;
     }
-    if (dieAfterwards) Die();
+    if (dieAfterwards || m_dieAfterCompleting) Die();
 }
 
 void Tween::Complete() {
@@ -215,7 +215,13 @@ void Tween::CompleteNow() {
 
 void Tween::Kill(bool complete) {
     if (m_dead) return;
-    if (complete && !m_completing) {
+    if (complete && m_completing) {
+        // A completion is already on its way (this is one of its callbacks): let it run
+        // its course and make sure the tween ends with it.
+        m_dieAfterCompleting = true;
+        return;
+    }
+    if (complete) {
         Complete();
         return;
     }

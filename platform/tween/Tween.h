@@ -156,6 +156,7 @@ private:
     bool m_paused = false;
     bool m_dead = false;
     bool m_completing = false;
+    bool m_dieAfterCompleting = false;
     bool m_completeFired = false;
     bool m_rewinding = false;
 };
