@@ -1,0 +1,290 @@
+#include "platform/prefs/PrefStore.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+
+#include "platform/core/Log.h"
+#include "platform/io/Directory.h"
+#include "platform/io/File.h"
+#include "platform/io/Json.h"
+
+namespace engine::prefs {
+
+namespace {
+
+using nlohmann::json;
+
+// Non-finite floats have no JSON number, so they are stored as {"float": "nan"} and the like;
+// every other float is a JSON number with a fraction or exponent, which keeps it apart
+// from ints when the file is read back.
+constexpr const char* kFloatTag = "float";
+
+json FloatValue(float value) {
+    if (std::isnan(value)) {
+        return json{{kFloatTag, "nan"}};
+    }
+    if (std::isinf(value)) {
+        return json{{kFloatTag, value > 0 ? "inf" : "-inf"}};
+    }
+    return json(static_cast<double>(value));
+}
+
+std::optional<float> AsFloat(const json& value) {
+    if (value.is_number_float()) {
+        return static_cast<float>(value.get<double>());
+    }
+    if (value.is_object() && value.size() == 1) {
+        auto tag = value.find(kFloatTag);
+        if (tag != value.end() && tag->is_string()) {
+            const std::string& text = tag->get_ref<const std::string&>();
+            if (text == "nan") {
+                return std::numeric_limits<float>::quiet_NaN();
+            }
+            if (text == "inf") {
+                return std::numeric_limits<float>::infinity();
+            }
+            if (text == "-inf") {
+                return -std::numeric_limits<float>::infinity();
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> AsInt(const json& value) {
+    if (value.is_number_unsigned()) {
+        auto number = value.get<std::uint64_t>();
+        if (number <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+            return static_cast<int>(number);
+        }
+        return std::nullopt;
+    }
+    if (value.is_number_integer()) {
+        auto number = value.get<std::int64_t>();
+        if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()) {
+            return static_cast<int>(number);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string FileName(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Folder(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// "prefs.json.broken-20240611-142501", with "-2", "-3"... when that name is taken.
+std::string AsideName(const std::string& path) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string base = path + ".broken-" + stamp;
+    std::string name = base;
+    for (int n = 2; io::File::Exists(name) || io::Directory::Exists(name); ++n) {
+        name = base + "-" + std::to_string(n);
+    }
+    return name;
+}
+
+// Temporaries of a writer killed mid-write would otherwise pile up next to the file.
+void SweepStaleTemporaries(const std::string& path) {
+    std::string name = FileName(path);
+    auto files = io::Directory::ListFiles(Folder(path));
+    if (!files) {
+        return;
+    }
+    for (const std::string& file : *files) {
+        if (io::File::IsTemporaryFor(FileName(file), name)) {
+            io::File::Delete(file);
+        }
+    }
+}
+
+}  // namespace
+
+PrefStore::PrefStore(std::string path) : m_path(std::move(path)), m_values(json::object()) {
+    Load();
+}
+
+void PrefStore::Load() {
+    SweepStaleTemporaries(m_path);
+    if (!io::File::Exists(m_path)) {
+        if (io::Directory::Exists(m_path)) {
+            core::Log::Error("Prefs: " + m_path + " is a folder; preferences start empty");
+        }
+        return;
+    }
+    std::string error;
+    auto text = io::File::ReadAllText(m_path, &error);
+    if (!text) {
+        core::Log::Error("Prefs: cannot read " + m_path + " (" + error +
+                         "); preferences start empty");
+        return;
+    }
+    auto parsed = io::Json::Parse(*text, &error);
+    if (parsed && !parsed->is_object()) {
+        parsed.reset();
+        error = "the top level is not an object";
+    }
+    if (parsed) {
+        m_values = std::move(*parsed);
+        return;
+    }
+    // Keep the unreadable file for a person to look at instead of overwriting it with the
+    // first change.
+    std::string aside = AsideName(m_path);
+    if (std::rename(m_path.c_str(), aside.c_str()) == 0) {
+        core::Log::Error("Prefs: " + m_path + " cannot be parsed (" + error + "); kept it as " +
+                         aside + " and started empty");
+    } else {
+        core::Log::Error("Prefs: " + m_path + " cannot be parsed (" + error +
+                         ") nor set aside; started empty");
+    }
+}
+
+bool PrefStore::WriteLocked() {
+    std::string error;
+    if (!io::File::WriteAllText(m_path, io::Json::Dump(m_values, io::JsonStyle::Pretty) + "\n",
+                                &error)) {
+        core::Log::Error("Prefs: cannot save " + m_path + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+int PrefStore::GetInt(std::string_view key, int defaultValue) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        return defaultValue;
+    }
+    return AsInt(*it).value_or(defaultValue);
+}
+
+float PrefStore::GetFloat(std::string_view key, float defaultValue) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        return defaultValue;
+    }
+    return AsFloat(*it).value_or(defaultValue);
+}
+
+std::string PrefStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_values.find(key);
+    if (it == m_values.end() || !it->is_string()) {
+        return std::string(defaultValue);
+    }
+    return it->get<std::string>();
+}
+
+void PrefStore::SetInt(std::string_view key, int value) {
+    std::lock_guard lock(m_mutex);
+    json& slot = m_values[std::string(key)];
+    if (slot.is_number_integer() && AsInt(slot) == value) {
+        return;
+    }
+    slot = value;
+    WriteLocked();
+}
+
+void PrefStore::SetFloat(std::string_view key, float value) {
+    std::lock_guard lock(m_mutex);
+    json next = FloatValue(value);
+    json& slot = m_values[std::string(key)];
+    if (slot == next && !std::isnan(value)) {
+        return;
+    }
+    slot = std::move(next);
+    WriteLocked();
+}
+
+void PrefStore::SetString(std::string_view key, std::string_view value) {
+    std::lock_guard lock(m_mutex);
+    json& slot = m_values[std::string(key)];
+    if (slot.is_string() && slot.get_ref<const std::string&>() == value) {
+        return;
+    }
+    slot = std::string(value);
+    WriteLocked();
+}
+
+bool PrefStore::HasKey(std::string_view key) const {
+    std::lock_guard lock(m_mutex);
+    return m_values.contains(key);
+}
+
+void PrefStore::DeleteKey(std::string_view key) {
+    std::lock_guard lock(m_mutex);
+    auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        return;
+    }
+    m_values.erase(it);
+    WriteLocked();
+}
+
+void PrefStore::DeleteAll() {
+    std::lock_guard lock(m_mutex);
+    m_values = json::object();
+    WriteLocked();
+}
+
+bool PrefStore::Save() {
+    std::lock_guard lock(m_mutex);
+    return WriteLocked();
+}
+
+std::optional<std::string> PrefStore::GetText(std::string_view key) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        return std::nullopt;
+    }
+    if (it->is_string()) {
+        return it->get<std::string>();
+    }
+    if (auto number = AsInt(*it)) {
+        return std::to_string(*number);
+    }
+    if (auto number = AsFloat(*it)) {
+        return FloatText(*number);
+    }
+    // A value no setter writes (edited by hand): shown as its JSON.
+    return io::Json::Dump(*it);
+}
+
+std::string PrefStore::FloatText(float value) {
+    if (std::isnan(value)) {
+        return "NaN";
+    }
+    if (std::isinf(value)) {
+        return value > 0 ? "Infinity" : "-Infinity";
+    }
+    // Nine significant digits always read back exactly; try fewer first. (std::to_chars for
+    // floats is missing from the browser build's C++ library.)
+    char text[32];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value) {
+            break;
+        }
+    }
+    return text;
+}
+
+}  // namespace engine::prefs
