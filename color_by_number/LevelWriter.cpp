@@ -35,7 +35,6 @@ void LevelWriter::PutColor(engine::core::Color color) {
 }
 
 void LevelWriter::PutShape(const Shape& shape) {
-    m_bytes.reserve(m_bytes.size() + 40 + 8 * shape.vertices.size() + 4 * shape.triangles.size());
     PutInt(shape.colorIndex);
     PutInt(shape.bounds.minX);
     PutInt(shape.bounds.minY);

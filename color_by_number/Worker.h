@@ -27,7 +27,7 @@ class Worker {
 public:
     Worker() = default;
     // Requests a stop and joins the thread. A derived class whose DoWork uses its own members
-    // must call Join in its own destructor, before those members go away.
+    // must call Stop and then Join in its own destructor, before those members go away.
     virtual ~Worker();
     Worker(const Worker&) = delete;
     Worker& operator=(const Worker&) = delete;
