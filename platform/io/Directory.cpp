@@ -108,8 +108,8 @@ bool DeleteContents(int fd, const std::string& path, std::string* error) {
         if (S_ISDIR(info.st_mode)) {
             // A read-only folder cannot have its entries removed; make it writable first.
             ::fchmodat(fd, entry->d_name, (info.st_mode & 07777) | S_IRWXU, 0);
-            int childFd = ::openat(fd, entry->d_name,
-                                   O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            int childFd =
+                ::openat(fd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (childFd < 0) {
                 SetError(error, "cannot delete " + childPath + ": " + SystemReason(errno));
                 ok = false;
@@ -201,13 +201,13 @@ bool Directory::Delete(const std::string& path, std::string* error) {
 }
 
 std::optional<std::vector<std::string>> Directory::ListFiles(const std::string& path,
-                                                            std::string_view suffix,
-                                                            std::string* error) {
+                                                             std::string_view suffix,
+                                                             std::string* error) {
     return List(path, EntryKind::File, suffix, error);
 }
 
 std::optional<std::vector<std::string>> Directory::ListDirectories(const std::string& path,
-                                                                  std::string* error) {
+                                                                   std::string* error) {
     return List(path, EntryKind::Folder, {}, error);
 }
 

@@ -135,7 +135,8 @@ std::optional<std::string> File::ReadAllText(const std::string& path, std::strin
 bool File::WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes,
                          std::string* error) {
     std::size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    std::string folder =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name.empty()) {
         SetError(error, "cannot write " + path + ": no file name");
@@ -198,11 +199,10 @@ bool File::WriteAllBytes(const std::string& path, std::span<const std::uint8_t> 
 }
 
 bool File::WriteAllText(const std::string& path, std::string_view text, std::string* error) {
-    return WriteAllBytes(
-        path,
-        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                      text.size()),
-        error);
+    return WriteAllBytes(path,
+                         std::span<const std::uint8_t>(
+                             reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                         error);
 }
 
 bool File::Delete(const std::string& path, std::string* error) {

@@ -17,7 +17,8 @@ struct Image {
     // True when the pixel buffer matches the size (width and height positive).
     bool IsValid() const {
         return width > 0 && height > 0 &&
-               rgba.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+               rgba.size() ==
+                   static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     }
 };
 

@@ -1,15 +1,15 @@
 #include "platform/io/JpegCodec.h"
 
-// jpeglib.h needs size_t and FILE declared before it.
+// clang-format off
+// jpeglib.h needs size_t and FILE declared before it, and jerror.h extends jpeglib.h.
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
 #include <jpeglib.h>
-// After jpeglib.h, which it extends.
 #include <jerror.h>
+// clang-format on
 
 namespace engine::io {
 
@@ -130,8 +130,8 @@ struct EncodeOutput {
     unsigned long size;
 };
 
-bool RunEncode(jpeg_compress_struct& info, ErrorManager& manager, const Image& image,
-               int quality, EncodeOutput& output) {
+bool RunEncode(jpeg_compress_struct& info, ErrorManager& manager, const Image& image, int quality,
+               EncodeOutput& output) {
     if (setjmp(manager.jump)) {
         return false;
     }
@@ -162,8 +162,8 @@ bool JpegCodec::HasSignature(std::span<const std::uint8_t> bytes) {
 
 std::optional<Image> JpegCodec::Decode(std::span<const std::uint8_t> bytes, std::string* error) {
     if (!HasSignature(bytes)) {
-        SetError(error, bytes.size() < 3 ? "JPEG data is cut short"
-                                         : "not JPEG data (bad signature)");
+        SetError(error,
+                 bytes.size() < 3 ? "JPEG data is cut short" : "not JPEG data (bad signature)");
         return std::nullopt;
     }
     ErrorManager manager;
@@ -210,8 +210,8 @@ std::optional<std::vector<std::uint8_t>> JpegCodec::Encode(const Image& image, i
         return std::nullopt;
     }
     if (image.width > kMaxImageSide || image.height > kMaxImageSide) {
-        SetError(error, "cannot encode JPEG: larger than " + std::to_string(kMaxImageSide) +
-                            " on a side");
+        SetError(error,
+                 "cannot encode JPEG: larger than " + std::to_string(kMaxImageSide) + " on a side");
         return std::nullopt;
     }
     quality = quality < 1 ? 1 : (quality > 100 ? 100 : quality);

@@ -18,9 +18,7 @@ public:
     bool null() { return m_builder.null(); }
     bool boolean(bool value) { return m_builder.boolean(value); }
     bool number_integer(json::number_integer_t value) { return m_builder.number_integer(value); }
-    bool number_unsigned(json::number_unsigned_t value) {
-        return m_builder.number_unsigned(value);
-    }
+    bool number_unsigned(json::number_unsigned_t value) { return m_builder.number_unsigned(value); }
     bool number_float(json::number_float_t value, const json::string_t& text) {
         return m_builder.number_float(value, text);
     }

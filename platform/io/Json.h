@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace engine::io {
 
@@ -31,8 +30,7 @@ public:
     static std::optional<std::int64_t> GetInteger(const nlohmann::json& object,
                                                   std::string_view key);
     static std::optional<double> GetNumber(const nlohmann::json& object, std::string_view key);
-    static std::optional<std::string> GetString(const nlohmann::json& object,
-                                                std::string_view key);
+    static std::optional<std::string> GetString(const nlohmann::json& object, std::string_view key);
 };
 
 }  // namespace engine::io

@@ -74,8 +74,8 @@ enum class DecodeStep { Done, Failed, TooLarge, CutShort };
 // Runs libpng under its error handler. Everything that outlives a longjmp (the pixel and
 // row buffers) belongs to the caller, so an error in the middle of a row leaks nothing.
 DecodeStep RunDecode(png_structp png, png_infop info, Context& context,
-                     std::vector<std::uint8_t>& pixels, std::vector<png_bytep>& rows,
-                     int& width, int& height) {
+                     std::vector<std::uint8_t>& pixels, std::vector<png_bytep>& rows, int& width,
+                     int& height) {
     if (setjmp(png_jmpbuf(png))) {
         return DecodeStep::Failed;
     }
@@ -149,8 +149,8 @@ bool RunEncode(png_structp png, png_infop info, Context& context, const Image& i
     }
     png_set_write_fn(png, &context, OnWrite, OnFlush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
@@ -173,8 +173,7 @@ std::optional<Image> PngCodec::Decode(std::span<const std::uint8_t> bytes, std::
     Context context;
     context.data = bytes.data();
     context.size = bytes.size();
-    png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, &context, OnError, OnWarning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &context, OnError, OnWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
         png_destroy_read_struct(&png, nullptr, nullptr);
@@ -220,15 +219,14 @@ std::optional<std::vector<std::uint8_t>> PngCodec::Encode(const Image& image, st
         return std::nullopt;
     }
     if (image.width > kMaxImageSide || image.height > kMaxImageSide) {
-        SetError(error, "cannot encode PNG: larger than " + std::to_string(kMaxImageSide) +
-                            " on a side");
+        SetError(error,
+                 "cannot encode PNG: larger than " + std::to_string(kMaxImageSide) + " on a side");
         return std::nullopt;
     }
     std::vector<std::uint8_t> output;
     Context context;
     context.output = &output;
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, OnError, OnWarning);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, OnError, OnWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
         png_destroy_write_struct(&png, nullptr);

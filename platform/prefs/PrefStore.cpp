@@ -64,7 +64,8 @@ std::optional<int> AsInt(const json& value) {
     }
     if (value.is_number_integer()) {
         auto number = value.get<std::int64_t>();
-        if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()) {
+        if (number >= std::numeric_limits<int>::min() &&
+            number <= std::numeric_limits<int>::max()) {
             return static_cast<int>(number);
         }
     }

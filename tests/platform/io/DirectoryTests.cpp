@@ -1,9 +1,8 @@
-#include "platform/io/Directory.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/io/Directory.h"
 #include "platform/io/File.h"
 #include "tests/platform/io/TempFolder.h"
 
@@ -104,9 +103,9 @@ TEST(Directory, DeleteNeverFollowsLinksOutOfTheTree) {
     ASSERT_TRUE(File::WriteAllText(folder / "keep/precious.png", "child's picture"));
     ASSERT_TRUE(Directory::Create(folder / "doomed"));
     ASSERT_EQ(::symlink((folder / "keep").c_str(), (folder / "doomed/link-to-folder").c_str()), 0);
-    ASSERT_EQ(::symlink((folder / "keep/precious.png").c_str(),
-                        (folder / "doomed/link-to-file").c_str()),
-              0);
+    ASSERT_EQ(
+        ::symlink((folder / "keep/precious.png").c_str(), (folder / "doomed/link-to-file").c_str()),
+        0);
 
     EXPECT_TRUE(Directory::Delete(folder / "doomed"));
     EXPECT_FALSE(Directory::Exists(folder / "doomed"));

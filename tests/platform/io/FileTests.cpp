@@ -1,5 +1,3 @@
-#include "platform/io/File.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +6,7 @@
 #include <thread>
 
 #include "platform/io/Directory.h"
+#include "platform/io/File.h"
 #include "tests/platform/io/TempFolder.h"
 
 namespace engine::io {

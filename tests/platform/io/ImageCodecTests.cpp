@@ -1,7 +1,6 @@
-#include "platform/io/ImageCodec.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/io/ImageCodec.h"
 #include "platform/io/JpegCodec.h"
 #include "platform/io/PngCodec.h"
 

@@ -1,13 +1,17 @@
-#include "platform/io/JpegCodec.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <random>
 
+// clang-format off
+// jpeglib.h needs size_t and FILE declared before it.
+#include <cstddef>
+#include <cstdio>
 #include <jpeglib.h>
+// clang-format on
+
+#include "platform/io/JpegCodec.h"
 
 namespace engine::io {
 namespace {
@@ -36,8 +40,8 @@ Bytes WriteJpeg(int width, int height, J_COLOR_SPACE space, int components, cons
     }
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(samples.data() +
-                                            static_cast<std::size_t>(info.next_scanline) * width * components);
+        JSAMPROW row = const_cast<JSAMPROW>(
+            samples.data() + static_cast<std::size_t>(info.next_scanline) * width * components);
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
@@ -235,8 +239,8 @@ TEST(JpegCodec, RefusesImagesOverTheSideLimit) {
     for (const Case& c : cases) {
         Bytes samples(static_cast<std::size_t>(c.width) * c.height, 90);
         std::string error;
-        auto image = JpegCodec::Decode(WriteJpeg(c.width, c.height, JCS_GRAYSCALE, 1, samples, false),
-                                       &error);
+        auto image = JpegCodec::Decode(
+            WriteJpeg(c.width, c.height, JCS_GRAYSCALE, 1, samples, false), &error);
         EXPECT_EQ(image.has_value(), c.accepted) << c.width << "x" << c.height << ": " << error;
         if (!c.accepted) {
             EXPECT_NE(error.find("larger than 16384 on a side"), std::string::npos) << error;
@@ -277,8 +281,8 @@ TEST(JpegCodec, RefusesDataCutShortAtEveryLength) {
         for (std::size_t length = 0; length < whole.size(); ++length) {
             std::string error;
             auto decoded = JpegCodec::Decode(std::span(whole.data(), length), &error);
-            EXPECT_FALSE(decoded.has_value())
-                << "accepted " << length << " of " << whole.size() << " progressive " << progressive;
+            EXPECT_FALSE(decoded.has_value()) << "accepted " << length << " of " << whole.size()
+                                              << " progressive " << progressive;
             EXPECT_NE(error.find("cut short"), std::string::npos) << length << ": " << error;
         }
     }
@@ -305,7 +309,8 @@ TEST(JpegCodec, RefusesCorruptData) {
     };
     for (const Case& c : cases) {
         Bytes bad = whole;
-        std::copy(c.bytes.begin(), c.bytes.end(), bad.begin() + static_cast<std::ptrdiff_t>(c.offset));
+        std::copy(c.bytes.begin(), c.bytes.end(),
+                  bad.begin() + static_cast<std::ptrdiff_t>(c.offset));
         std::string error;
         EXPECT_FALSE(JpegCodec::Decode(bad, &error).has_value()) << c.what;
         EXPECT_NE(error.find("corrupt JPEG data"), std::string::npos) << c.what << ": " << error;

@@ -1,8 +1,8 @@
-#include "platform/io/Json.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/io/Json.h"
 
 namespace engine::io {
 namespace {
@@ -60,7 +60,8 @@ TEST(Json, LimitsNestingDepth) {
 TEST(Json, DumpsCompactOrPrettyAndNeverThrowsOnBadText) {
     nlohmann::json value = {{"Items", {1, 2}}};
     EXPECT_EQ(Json::Dump(value), R"({"Items":[1,2]})");
-    EXPECT_EQ(Json::Dump(value, JsonStyle::Pretty), "{\n    \"Items\": [\n        1,\n        2\n    ]\n}");
+    EXPECT_EQ(Json::Dump(value, JsonStyle::Pretty),
+              "{\n    \"Items\": [\n        1,\n        2\n    ]\n}");
     EXPECT_EQ(Json::Parse(Json::Dump(value, JsonStyle::Pretty)), value);
 
     nlohmann::json broken = std::string("ok\xFFok");

@@ -1,8 +1,8 @@
-#include "platform/io/Md5.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/io/Md5.h"
 
 namespace engine::io {
 namespace {

@@ -1,5 +1,3 @@
-#include "platform/io/Paths.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -7,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/io/Directory.h"
 #include "platform/io/File.h"
+#include "platform/io/Paths.h"
 #include "tests/platform/io/TempFolder.h"
 
 namespace engine::io {

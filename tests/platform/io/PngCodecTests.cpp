@@ -1,11 +1,11 @@
-#include "platform/io/PngCodec.h"
-
 #include <gtest/gtest.h>
 #include <png.h>
 #include <zlib.h>
 
 #include <cstring>
 #include <random>
+
+#include "platform/io/PngCodec.h"
 
 namespace engine::io {
 namespace {
@@ -97,8 +97,8 @@ void PutBigEndian(Bytes& bytes, std::size_t offset, std::uint32_t value) {
 
 // Recomputes the checksum of the chunk at offset, so a change reaches the decoder proper.
 void FixChunkCrc(Bytes& png, std::size_t offset) {
-    std::uint32_t length = (png[offset] << 24) | (png[offset + 1] << 16) |
-                           (png[offset + 2] << 8) | png[offset + 3];
+    std::uint32_t length =
+        (png[offset] << 24) | (png[offset + 1] << 16) | (png[offset + 2] << 8) | png[offset + 3];
     uLong crc = crc32(0, &png[offset + 4], 4 + length);
     PutBigEndian(png, offset + 8 + length, static_cast<std::uint32_t>(crc));
 }
@@ -136,15 +136,20 @@ TEST(PngCodec, DecodesEveryColorTypeToRgba) {
         Bytes expected;  // RGBA, rows top first
     };
     Case cases[] = {
-        {"gray 8", {2, 1, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, {{0, 200}}},
+        {"gray 8",
+         {2, 1, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, {{0, 200}}},
          {0, 0, 0, 255, 200, 200, 200, 255}},
-        {"gray 1-bit", {3, 1, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, {{0b10100000}}},
+        {"gray 1-bit",
+         {3, 1, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, {{0b10100000}}},
          {255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255}},
-        {"gray 16", {1, 2, 16, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, {{0x12, 0x34}, {0xFF, 0xFF}}},
+        {"gray 16",
+         {1, 2, 16, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, {{0x12, 0x34}, {0xFF, 0xFF}}},
          {0x12, 0x12, 0x12, 255, 255, 255, 255, 255}},
-        {"gray alpha", {1, 1, 8, PNG_COLOR_TYPE_GRAY_ALPHA, PNG_INTERLACE_NONE, {{50, 100}}},
+        {"gray alpha",
+         {1, 1, 8, PNG_COLOR_TYPE_GRAY_ALPHA, PNG_INTERLACE_NONE, {{50, 100}}},
          {50, 50, 50, 100}},
-        {"rgb 8", {2, 1, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, {{1, 2, 3, 4, 5, 6}}},
+        {"rgb 8",
+         {2, 1, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, {{1, 2, 3, 4, 5, 6}}},
          {1, 2, 3, 255, 4, 5, 6, 255}},
         {"rgba 16",
          {1, 1, 16, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, {{0xAB, 0, 1, 0, 0xFF, 0, 0x80, 0}}},
@@ -156,11 +161,27 @@ TEST(PngCodec, DecodesEveryColorTypeToRgba) {
          {3, 1, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, {{0x20, 0x10}}, palette},
          {70, 80, 90, 255, 10, 20, 30, 255, 40, 50, 60, 255}},
         {"rgb color key",
-         {2, 1, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, {{1, 2, 3, 4, 5, 6}}, {}, {}, true,
+         {2,
+          1,
+          8,
+          PNG_COLOR_TYPE_RGB,
+          PNG_INTERLACE_NONE,
+          {{1, 2, 3, 4, 5, 6}},
+          {},
+          {},
+          true,
           {0, 1, 2, 3, 0}},
          {1, 2, 3, 0, 4, 5, 6, 255}},
         {"gray color key",
-         {2, 1, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, {{200, 201}}, {}, {}, true,
+         {2,
+          1,
+          8,
+          PNG_COLOR_TYPE_GRAY,
+          PNG_INTERLACE_NONE,
+          {{200, 201}},
+          {},
+          {},
+          true,
           {0, 0, 0, 0, 200}},
          {200, 200, 200, 0, 201, 201, 201, 255}},
     };
@@ -178,7 +199,8 @@ TEST(PngCodec, DecodesInterlacedFilesLikePlainOnes) {
     Image image = MakeImage(13, 9, 42);
     RawPng raw{13, 9, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_ADAM7, {}};
     for (int y = 0; y < 9; ++y) {
-        raw.rows.emplace_back(image.rgba.begin() + y * 13 * 4, image.rgba.begin() + (y + 1) * 13 * 4);
+        raw.rows.emplace_back(image.rgba.begin() + y * 13 * 4,
+                              image.rgba.begin() + (y + 1) * 13 * 4);
     }
     auto decoded = PngCodec::Decode(Write(raw));
     ASSERT_TRUE(decoded.has_value());
@@ -199,7 +221,8 @@ TEST(PngCodec, RefusesImagesOverTheSideLimit) {
     };
     for (const Case& c : cases) {
         RawPng raw{c.width, c.height, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, {}};
-        raw.rows.assign(static_cast<std::size_t>(c.height), Bytes(static_cast<std::size_t>(c.width), 7));
+        raw.rows.assign(static_cast<std::size_t>(c.height),
+                        Bytes(static_cast<std::size_t>(c.width), 7));
         std::string error;
         auto image = PngCodec::Decode(Write(raw), &error);
         EXPECT_EQ(image.has_value(), c.accepted) << c.width << "x" << c.height;

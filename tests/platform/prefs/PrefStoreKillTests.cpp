@@ -88,7 +88,8 @@ TEST(PrefStoreKill, EveryReopenAfterAKillHoldsAWrittenValue) {
         if (stored == counter) {
             EXPECT_EQ(storedEcho, echo);
         } else {
-            ASSERT_EQ(stored, counter + 1) << "counter " << store.GetText("counter").value_or("none");
+            ASSERT_EQ(stored, counter + 1)
+                << "counter " << store.GetText("counter").value_or("none");
             EXPECT_TRUE(storedEcho == echo || storedEcho == Echo(stored))
                 << storedEcho.value_or("none");
             ++killedMidWrite;

@@ -1,18 +1,17 @@
-#include "platform/prefs/PrefStore.h"
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <random>
 
 #include "platform/core/Log.h"
 #include "platform/io/Directory.h"
 #include "platform/io/File.h"
+#include "platform/prefs/PrefStore.h"
 #include "tests/platform/io/TempFolder.h"
 
 namespace engine::prefs {
@@ -25,8 +24,8 @@ protected:
     std::string PrefsPath() const { return m_folder / "prefs.json"; }
     std::vector<std::string> BrokenFiles() const {
         std::vector<std::string> broken;
-        std::vector<std::string> files = io::Directory::ListFiles(m_folder.Path()).value_or(
-            std::vector<std::string>{});
+        std::vector<std::string> files =
+            io::Directory::ListFiles(m_folder.Path()).value_or(std::vector<std::string>{});
         for (const std::string& file : files) {
             if (file.find("prefs.json.broken-") != std::string::npos) {
                 broken.push_back(file);
@@ -142,9 +141,14 @@ TEST_F(PrefStoreTest, ValuesReadAsTextForScripts) {
         std::optional<std::string> text;
     };
     const Case cases[] = {
-        {"count", "42"},   {"negative", "-7"},   {"tenth", "0.1"},
-        {"whole", "3"},    {"small", "1.5e-07"}, {"nan", "NaN"},
-        {"list", "1|org.example.app;"},          {"missing", std::nullopt},
+        {"count", "42"},
+        {"negative", "-7"},
+        {"tenth", "0.1"},
+        {"whole", "3"},
+        {"small", "1.5e-07"},
+        {"nan", "NaN"},
+        {"list", "1|org.example.app;"},
+        {"missing", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(store.GetText(c.key), c.text) << c.key;
@@ -157,10 +161,17 @@ TEST(PrefStoreFloatText, IsTheShortestTextThatReadsBackExactly) {
         const char* text;
     };
     const Case cases[] = {
-        {0.0f, "0"},          {-0.0f, "-0"},          {1.0f, "1"},
-        {0.5f, "0.5"},        {0.1f, "0.1"},          {1.0f / 3.0f, "0.33333334"},
-        {16777216.0f, "16777216"}, {1e20f, "1e+20"},  {FLT_MAX, "3.4028235e+38"},
-        {INFINITY, "Infinity"}, {-INFINITY, "-Infinity"},
+        {0.0f, "0"},
+        {-0.0f, "-0"},
+        {1.0f, "1"},
+        {0.5f, "0.5"},
+        {0.1f, "0.1"},
+        {1.0f / 3.0f, "0.33333334"},
+        {16777216.0f, "16777216"},
+        {1e20f, "1e+20"},
+        {FLT_MAX, "3.4028235e+38"},
+        {INFINITY, "Infinity"},
+        {-INFINITY, "-Infinity"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PrefStore::FloatText(c.value), c.text) << c.value;
@@ -197,12 +208,7 @@ TEST(PrefStoreFloatText, IsTheShortestTextThatReadsBackExactly) {
 
 TEST_F(PrefStoreTest, AnUnparsableFileIsSetAsideAndReported) {
     const std::string cases[] = {
-        "garbage{",
-        "",
-        "[1, 2]",
-        "{\"Coins\": 12",
-        std::string("\0\0\0\0", 4),
-        "\"just text\"",
+        "garbage{", "", "[1, 2]", "{\"Coins\": 12", std::string("\0\0\0\0", 4), "\"just text\"",
     };
     for (const std::string& content : cases) {
         io::Directory::Delete(m_folder.Path());

@@ -1,9 +1,8 @@
-#include "platform/prefs/Prefs.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/io/File.h"
 #include "platform/io/Paths.h"
+#include "platform/prefs/Prefs.h"
 #include "tests/platform/io/TempFolder.h"
 
 namespace engine::prefs {
