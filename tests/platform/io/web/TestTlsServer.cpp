@@ -115,9 +115,9 @@ void TestTlsServer::Run() {
                 if (got <= 0) break;
                 request.append(buffer, static_cast<std::size_t>(got));
             }
-            std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: " +
-                                 std::to_string(m_body.size()) + "\r\nConnection: close\r\n\r\n" +
-                                 m_body;
+            std::string answer =
+                "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(m_body.size()) +
+                "\r\nConnection: close\r\n\r\n" + m_body;
             SSL_write(ssl, answer.data(), static_cast<int>(answer.size()));
             SSL_shutdown(ssl);
         }
