@@ -20,7 +20,7 @@ void JumpTween::Startup() {
     if (m_getter) m_start = m_getter();
 }
 
-void JumpTween::Apply(float fraction) {
+void JumpTween::Apply(float fraction, double /*loopSeconds*/) {
     if (!m_setter) return;
     const float e = Eased(fraction);
     if (fraction >= 1.0f && e == 1.0f) {

@@ -22,7 +22,7 @@ public:
 
 protected:
     void Startup() override;
-    void Apply(float fraction) override;
+    void Apply(float fraction, double loopSeconds) override;
 
 private:
     std::function<core::Vector3()> m_getter;

@@ -49,6 +49,7 @@ bool SequenceTween::Accept(const std::shared_ptr<Tween>& child) {
     }
     if (child->IsEndless()) {
         core::Log::Error("Tween: an endlessly looping tween plays its loop once in a sequence");
+        child->SetLoops(1, child->LoopStyle());
     }
     return true;
 }
@@ -117,8 +118,9 @@ void SequenceTween::OnPassBegin(std::int64_t pass) {
     }
 }
 
-void SequenceTween::Apply(float fraction) {
-    const double local = static_cast<double>(Eased(fraction)) * m_duration;
+void SequenceTween::Apply(float fraction, double loopSeconds) {
+    const double local =
+        IsLinear() ? loopSeconds : static_cast<double>(Eased(fraction)) * m_duration;
     if (local >= m_local) {
         for (std::size_t i = 0; i < m_items.size(); ++i) {
             Item& item = m_items[i];

@@ -36,7 +36,7 @@ public:
     bool ContainsTarget(const void* target) const;
 
 protected:
-    void Apply(float fraction) override;
+    void Apply(float fraction, double loopSeconds) override;
     void OnPassBegin(std::int64_t pass) override;
     void OnDeath() override;
     void OnRewound() override;

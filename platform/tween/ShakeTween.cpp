@@ -82,7 +82,7 @@ void ShakeTween::Startup() {
     m_offsets.push_back({});
 }
 
-void ShakeTween::Apply(float fraction) {
+void ShakeTween::Apply(float fraction, double /*loopSeconds*/) {
     if (!m_setter || m_offsets.size() < 2) return;
     const float e = std::clamp(Eased(fraction), 0.0f, 1.0f);
     if (e == 0.0f || e == 1.0f) {

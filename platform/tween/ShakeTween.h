@@ -28,7 +28,7 @@ public:
 
 protected:
     void Startup() override;
-    void Apply(float fraction) override;
+    void Apply(float fraction, double loopSeconds) override;
 
 private:
     core::Vector3 NextDirection(core::Vector3 previous) const;

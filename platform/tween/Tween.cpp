@@ -62,11 +62,11 @@ std::int64_t Tween::LastPass() const {
     return m_loops - 1;
 }
 
-float Tween::FractionAt(double position, std::int64_t pass) const {
-    double raw = (position - static_cast<double>(pass) * m_duration) / m_duration;
-    raw = raw < 0.0 ? 0.0 : (raw > 1.0 ? 1.0 : raw);
+double Tween::LoopSecondsAt(double position, std::int64_t pass) const {
+    double raw = position - static_cast<double>(pass) * m_duration;
+    raw = raw < 0.0 ? 0.0 : (raw > m_duration ? m_duration : raw);
     const bool backward = m_loopType == LoopType::Yoyo && pass % 2 == 1;
-    return static_cast<float>(backward ? 1.0 - raw : raw);
+    return backward ? m_duration - raw : raw;
 }
 
 float Tween::EndFraction(std::int64_t pass) const {
@@ -121,9 +121,18 @@ bool Tween::Begin() {
     return Fire(m_onStart);
 }
 
-bool Tween::ApplyChecked(float fraction) {
+bool Tween::ApplyChecked(double loopSeconds) {
     if (!CheckGuard()) return false;
-    Apply(fraction);
+    const float fraction =
+        m_duration > 0.0 ? static_cast<float>(loopSeconds / m_duration) : 1.0f;
+    Apply(fraction, loopSeconds);
+    return !m_dead;
+}
+
+bool Tween::ApplyEnd() {
+    if (!CheckGuard()) return false;
+    const float fraction = EndFraction(m_pass);
+    Apply(fraction, fraction == 1.0f ? m_duration : 0.0);
     return !m_dead;
 }
 
@@ -152,7 +161,7 @@ void Tween::MoveTo(double position) {
     if (pass > m_pass) {
         if (pass - m_pass > kMaxLoopEndsPerStep) m_pass = pass - kMaxLoopEndsPerStep;
         while (m_pass < pass) {
-            if (!ApplyChecked(EndFraction(m_pass))) return;
+            if (!ApplyEnd()) return;
             if (!Fire(m_onStepComplete)) return;
             ++m_pass;
             OnPassBegin(m_pass);
@@ -165,8 +174,7 @@ void Tween::MoveTo(double position) {
     }
     if (position < total) m_completeFired = false;
     m_position = position;
-    const float fraction = reachedEnd ? EndFraction(m_pass) : FractionAt(position, m_pass);
-    if (!ApplyChecked(fraction)) return;
+    if (reachedEnd ? !ApplyEnd() : !ApplyChecked(LoopSecondsAt(position, m_pass))) return;
     m_applied = true;
     if (!Fire(m_onUpdate)) return;
     if (reachedEnd) Finish(m_parent == nullptr);
@@ -207,7 +215,7 @@ void Tween::CompleteNow() {
     m_position = IsEndless() ? static_cast<double>(m_pass + 1) * m_duration : TotalDuration();
     // A tween completed from outside may already have fired OnComplete inside its
     // sequence; it still ends, and OnComplete stays at one call per pass.
-    if (!ApplyChecked(EndFraction(m_pass))) return;
+    if (!ApplyEnd()) return;
     m_applied = true;
     if (!Fire(m_onUpdate)) return;
     Finish(true);

@@ -95,8 +95,10 @@ protected:
     // Reads the start value from the target. Called once, when the delay has passed.
     virtual void Startup() {}
     // Shows the timeline point `fraction` (0..1 of one loop, already turned round for
-    // backward loops, not yet eased).
-    virtual void Apply(float fraction) = 0;
+    // backward loops, not yet eased). loopSeconds is the same point in seconds from the
+    // start of the loop, computed without going through the fraction, so that a sequence
+    // meets its children's slot boundaries exactly.
+    virtual void Apply(float fraction, double loopSeconds) = 0;
     // A new loop begins (pass 0 is the first). Sequences rewind their children here.
     virtual void OnPassBegin(std::int64_t pass) { (void)pass; }
     // The tween has just died; sequences kill their children here.
@@ -108,6 +110,8 @@ protected:
     bool IsRewinding() const { return m_rewinding; }
 
     float Eased(float fraction) const;
+    // True when the easing is the plain Linear curve (Eased(f) == f).
+    bool IsLinear() const { return !m_curve && m_ease == Ease::Linear; }
     // True while the target is there; otherwise the tween dies silently and this is false.
     bool CheckGuard();
     // Dies without running any callback.
@@ -121,11 +125,12 @@ protected:
 private:
     double TotalDuration() const;
     std::int64_t LastPass() const;
-    float FractionAt(double position, std::int64_t pass) const;
+    double LoopSecondsAt(double position, std::int64_t pass) const;
     float EndFraction(std::int64_t pass) const;
     bool Begin();
     void CompleteNow();
-    bool ApplyChecked(float fraction);
+    bool ApplyChecked(double loopSeconds);
+    bool ApplyEnd();
     void MoveTo(double position);
     void Finish(bool dieAfterwards);
     void Die();

@@ -28,7 +28,7 @@ protected:
         if (m_getter) m_start = m_getter();
     }
 
-    void Apply(float fraction) override {
+    void Apply(float fraction, double /*loopSeconds*/) override {
         if (!m_setter) return;
         const float e = Eased(fraction);
         // The ends are set exactly: a + (b - a) * 1 is not always b in floating point.
