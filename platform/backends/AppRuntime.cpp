@@ -1,0 +1,102 @@
+#include "platform/backends/AppRuntime.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/input/Screen.h"
+#include "platform/io/File.h"
+#include "platform/io/Paths.h"
+#include "platform/io/PngCodec.h"
+#include "platform/io/web/WebRequests.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/tween/TweenManager.h"
+
+namespace engine {
+namespace {
+
+AppRuntime::ScreenLocator& Locator() {
+    static AppRuntime::ScreenLocator locator;
+    return locator;
+}
+
+AppRuntime::SceneSwitcher& Switcher() {
+    static AppRuntime::SceneSwitcher switcher;
+    return switcher;
+}
+
+}  // namespace
+
+AppRuntime::AppRuntime(const RuntimeSettings& settings) {
+    input::Screen::SetSize(settings.width, settings.height);
+    if (settings.safeArea) {
+        input::Screen::SetSafeArea(*settings.safeArea);
+    } else {
+        input::Screen::ClearSafeArea();
+    }
+    render::Screen::SetSize(settings.width, settings.height);
+    if (settings.seed) core::Random::InitState(static_cast<int>(*settings.seed));
+    io::Paths::SetRoot(settings.dataDir);
+    prefs::Prefs::OpenDefault();
+
+    m_engine.AddFrameHook(core::FramePhase::Input, [this] { m_input.BeginFrame(); });
+    m_engine.AddFrameHook(core::FramePhase::AfterUpdate, [] {
+        tween::TweenManager::Main().Update(core::Time::deltaTime(), core::Time::unscaledDeltaTime());
+        io::WebRequests::Poll();
+    });
+    m_engine.AddFrameHook(core::FramePhase::Render, [] { render::Camera::RenderAll(); });
+}
+
+AppRuntime::~AppRuntime() {
+    // Requests still running are aborted and their worker joined before the engine goes.
+    io::WebRequests::Shutdown();
+    tween::TweenManager::Main().KillAll(false);
+    prefs::Prefs::Close();
+}
+
+void AppRuntime::Frame(double seconds) { m_engine.Frame(seconds); }
+
+std::span<const std::uint8_t> AppRuntime::FramePixels() const {
+    const auto pixels = render::Screen::Framebuffer().ColorBuffer().Pixels();
+    return {reinterpret_cast<const std::uint8_t*>(pixels.data()), pixels.size() * 4};
+}
+
+int AppRuntime::FrameWidth() const { return render::Screen::width(); }
+int AppRuntime::FrameHeight() const { return render::Screen::height(); }
+
+bool AppRuntime::SaveFrame(const std::string& path, std::string& error) const {
+    io::Image image;
+    image.width = FrameWidth();
+    image.height = FrameHeight();
+    image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+    const auto pixels = FramePixels();
+    const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y) {
+        std::copy_n(pixels.data() + row * (image.height - 1 - y), row, image.rgba.data() + row * y);
+    }
+    const auto png = io::PngCodec::Encode(image, &error);
+    if (!png) return false;
+    return io::File::WriteAllBytes(path, *png, &error);
+}
+
+void AppRuntime::SetScreenLocator(ScreenLocator locator) { Locator() = std::move(locator); }
+
+std::optional<core::Vector2> AppRuntime::ScreenCentreOf(core::GameObject& object) {
+    if (!Locator()) return std::nullopt;
+    return Locator()(object);
+}
+
+void AppRuntime::SetSceneSwitcher(SceneSwitcher switcher) { Switcher() = std::move(switcher); }
+
+bool AppRuntime::SwitchScene(const std::string& scene) {
+    if (Switcher()) return Switcher()(scene);
+    if (core::SceneManager::GetBuildIndex(scene) < 0) return false;
+    core::SceneManager::LoadScene(scene);
+    return true;
+}
+
+}  // namespace engine

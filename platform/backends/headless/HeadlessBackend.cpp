@@ -1,0 +1,101 @@
+#include "platform/backends/headless/HeadlessBackend.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/prefs/Prefs.h"
+
+namespace engine::headless {
+
+HeadlessBackend::HeadlessBackend(const RuntimeSettings& settings)
+    : m_runtime(std::make_unique<AppRuntime>(settings)) {
+    // Touch input on the headless backend comes as the mouse playing finger 0, the way a
+    // desktop without a touch screen works.
+    m_runtime->input().SetTouchScreenPresent(false);
+}
+
+HeadlessBackend::~HeadlessBackend() = default;
+
+void HeadlessBackend::RunFrames(int n) {
+    for (int i = 0; i < n; ++i) {
+        m_runtime->Frame(kStep);
+        m_runtime->mixer().Advance(kStep);
+    }
+}
+
+void HeadlessBackend::RunSeconds(double seconds) {
+    int frames = static_cast<int>(seconds / kStep + 0.5);
+    if (seconds > 0 && frames < 1) frames = 1;
+    RunFrames(frames);
+}
+
+std::optional<core::Vector2> HeadlessBackend::ScreenCentreOf(std::string_view nameOrPath) {
+    const core::Ref<core::GameObject> object = core::GameObject::Find(nameOrPath);
+    if (!object) return std::nullopt;
+    return AppRuntime::ScreenCentreOf(*object);
+}
+
+void HeadlessBackend::PushPointer(int kind, core::Vector2 position) {
+    input::InputEvent event;
+    event.kind = static_cast<input::InputEvent::Kind>(kind);
+    event.id = 0;
+    event.position = position;
+    m_runtime->input().Push(event);
+}
+
+void HeadlessBackend::PointerDown(core::Vector2 position) {
+    PushPointer(static_cast<int>(input::InputEvent::Kind::MouseDown), position);
+}
+void HeadlessBackend::PointerMove(core::Vector2 position) {
+    PushPointer(static_cast<int>(input::InputEvent::Kind::MouseMove), position);
+}
+void HeadlessBackend::PointerUp(core::Vector2 position) {
+    PushPointer(static_cast<int>(input::InputEvent::Kind::MouseUp), position);
+}
+
+bool HeadlessBackend::Tap(std::string_view nameOrPath) {
+    const auto centre = ScreenCentreOf(nameOrPath);
+    if (!centre) return false;
+    PointerDown(*centre);
+    RunFrames(1);
+    PointerUp(*centre);
+    RunFrames(1);
+    return true;
+}
+
+bool HeadlessBackend::SaveScreenshot(const std::string& path, std::string& error) {
+    return m_runtime->SaveFrame(path, error);
+}
+
+bool HeadlessBackend::SwitchScene(const std::string& name, std::string& error) {
+    if (!AppRuntime::SwitchScene(name)) {
+        error = "no scene named " + name;
+        return false;
+    }
+    return true;
+}
+
+std::string HeadlessBackend::ActiveSceneName() {
+    return core::SceneManager::GetActiveScene().name();
+}
+
+std::optional<bool> HeadlessBackend::IsActiveInHierarchy(std::string_view nameOrPath) {
+    if (core::GameObject::Find(nameOrPath)) return true;
+    if (core::GameObject::FindIncludingInactive(nameOrPath)) return false;
+    return std::nullopt;
+}
+
+std::optional<std::string> HeadlessBackend::PrefText(const std::string& key) {
+    return prefs::Prefs::GetText(key);
+}
+
+std::vector<std::string> HeadlessBackend::LogLines() {
+    std::vector<std::string> lines;
+    for (auto& line : m_log.Lines()) lines.push_back(std::move(line.text));
+    return lines;
+}
+
+std::vector<std::string> HeadlessBackend::TakeStartedSounds() {
+    return m_runtime->mixer().TakeStartedClips();
+}
+
+}  // namespace engine::headless

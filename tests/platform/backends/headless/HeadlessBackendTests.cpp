@@ -1,0 +1,159 @@
+#include "platform/backends/headless/HeadlessBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/backends/headless/ScriptRunner.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/input/Input.h"
+#include "platform/io/File.h"
+#include "platform/io/PngCodec.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Screen.h"
+
+namespace engine::headless {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Counts frames and taps, stores what it saw in the prefs, plays a clip on a press.
+class Probe : public core::Component {
+public:
+    int updates = 0;
+    int presses = 0;
+    core::Vector2 pressedAt;
+
+protected:
+    void Start() override { core::Log::Info("Probe started in " + core::SceneManager::GetActiveScene().name()); }
+    void Update() override {
+        ++updates;
+        if (input::Input::GetMouseButtonDown(0)) {
+            ++presses;
+            const auto touch = input::Input::GetTouch(0);
+            pressedAt = touch.position;
+            prefs::Prefs::SetInt("Presses", presses);
+            audio::Mixer::Current()->Play(
+                std::make_shared<audio::AudioClip>("Click", 1, 8000, std::vector<std::int16_t>(800)),
+                1.0f, false);
+        }
+    }
+};
+
+class HeadlessBackendTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("colorwood-headless-" + std::to_string(::getpid()) + "-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        RuntimeSettings settings;
+        settings.width = 64;
+        settings.height = 32;
+        settings.seed = 7;
+        settings.dataDir = dir.string();
+        backend = std::make_unique<HeadlessBackend>(settings);
+        core::SceneManager::Register("Game", [](core::Scene&) {
+            auto* object = core::GameObject::Create("PlayButton");
+            object->AddComponent<Probe>();
+        });
+        core::SceneManager::Register("Coloring", [](core::Scene&) {
+            auto* hidden = core::GameObject::Create("Loading");
+            hidden->SetActive(false);
+        });
+        // Taps land at the middle of the screen for any object: enough for the harness itself;
+        // the user-interface toolkit installs the real locator.
+        AppRuntime::SetScreenLocator([](core::GameObject&) { return core::Vector2{32, 16}; });
+    }
+    void TearDown() override {
+        AppRuntime::SetScreenLocator({});
+        backend.reset();
+        fs::remove_all(dir);
+    }
+
+    ScriptRunner::Result Run(const std::string& text) {
+        std::string error;
+        const auto script = Script::Parse(text, error);
+        EXPECT_TRUE(script) << error;
+        ScriptRunner runner(*backend);
+        return runner.Run(*script);
+    }
+
+    fs::path dir;
+    std::unique_ptr<HeadlessBackend> backend;
+};
+
+TEST_F(HeadlessBackendTest, AScriptDrivesScenesInputPrefsLogAndSounds) {
+    const auto result = Run(
+        "switch-scene Game\n"
+        "frames 1\n"
+        "expect-scene Game\n"
+        "expect-log Probe started in Game\n"
+        "expect-no-pref Presses\n"
+        "tap PlayButton\n"
+        "expect-pref Presses 1\n"
+        "expect-sound Click\n"
+        "tap-at 5 6\n"
+        "expect-pref Presses 2\n"
+        "switch-scene Coloring\n"
+        "wait 0.1\n"
+        "expect-scene Coloring\n"
+        "expect-inactive Loading\n");
+    EXPECT_TRUE(result.ok) << result.message;
+}
+
+TEST_F(HeadlessBackendTest, TheVirtualClockStepsASixtiethOfASecond) {
+    std::string error;
+    ASSERT_TRUE(backend->SwitchScene("Game", error));
+    backend->RunSeconds(1.0);
+    const auto* probe = core::GameObject::Find("PlayButton")->GetComponent<Probe>();
+    // The scene switches at the start of the first frame and its objects update from then on.
+    EXPECT_EQ(probe->updates, 60);
+    EXPECT_NEAR(core::Time::time(), 1.0, 1e-6);
+    EXPECT_FLOAT_EQ(core::Time::deltaTime(), 1.0f / 60.0f);
+}
+
+TEST_F(HeadlessBackendTest, TapsArriveAsTheFirstFingerAtScreenPixels) {
+    std::string error;
+    ASSERT_TRUE(backend->SwitchScene("Game", error));
+    backend->RunFrames(1);
+    ASSERT_TRUE(backend->Tap("PlayButton"));
+    const auto* probe = core::GameObject::Find("PlayButton")->GetComponent<Probe>();
+    EXPECT_EQ(probe->presses, 1);
+    EXPECT_EQ(probe->pressedAt.x, 32);
+    EXPECT_EQ(probe->pressedAt.y, 16);
+    EXPECT_FALSE(backend->Tap("Nobody"));
+}
+
+TEST_F(HeadlessBackendTest, AScreenshotIsTheFrameWithItsTopRowFirst) {
+    auto& frame = render::Screen::Framebuffer().ColorBuffer();
+    frame.SetPixel32(0, 0, {255, 0, 0, 255});   // bottom left
+    frame.SetPixel32(63, 31, {0, 0, 255, 255});  // top right
+    const std::string path = (dir / "shot.png").string();
+    std::string error;
+    ASSERT_TRUE(backend->SaveScreenshot(path, error)) << error;
+    const auto bytes = io::File::ReadAllBytes(path);
+    ASSERT_TRUE(bytes);
+    const auto image = io::PngCodec::Decode(*bytes);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width, 64);
+    ASSERT_EQ(image->height, 32);
+    auto at = [&](int x, int y) { return &image->rgba[4 * (x + y * 64)]; };
+    EXPECT_EQ(at(0, 31)[0], 255);  // the bottom-left pixel is in the last PNG row
+    EXPECT_EQ(at(63, 0)[2], 255);
+    EXPECT_FALSE(backend->SaveScreenshot((dir / "no/such/folder/shot.png").string(), error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(HeadlessBackendTest, UnknownScenesAndObjectsAreReportedNotFollowed) {
+    const auto result = Run("switch-scene Moon\n");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, "script line 1: switch-scene Moon: no scene named Moon");
+    EXPECT_EQ(backend->IsActiveInHierarchy("Ghost"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace engine::headless
