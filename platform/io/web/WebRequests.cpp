@@ -59,6 +59,10 @@ void WebRequests::WakeWorker() {
     if (state.worker) state.worker->Wake();
 }
 
+core::HookId WebRequests::Install(core::Engine& engine) {
+    return engine.AddFrameHook(core::FramePhase::AfterUpdate, [] { Poll(); });
+}
+
 void WebRequests::Poll() {
     ServiceState& state = State();
     if (state.polling) return;

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <memory>
 
+#include "platform/core/Engine.h"
+
 namespace engine::io {
 
 class WebRequest;
@@ -23,6 +25,11 @@ public:
     static constexpr std::size_t DefaultMaxBodyBytes = std::size_t{32} << 20;
     // Redirects followed before a request fails with "Redirect limit exceeded".
     static constexpr long MaxRedirects = 5;
+
+    // Polls once per frame of engine, after Update and before routines resume, so a routine
+    // awaiting a request goes on in the frame the request finished. The hook lives as long as
+    // the engine; the id removes it earlier (Engine::RemoveFrameHook).
+    static core::HookId Install(core::Engine& engine);
 
     // Publishes the requests the worker has finished since the last call and runs their
     // callbacks, in the order the requests were started. Calls from inside a callback return
