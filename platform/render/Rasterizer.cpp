@@ -97,11 +97,19 @@ std::uint8_t Combine(int s, int fs, int d, int fd) {
 std::uint8_t Rasterizer::ToByte(float value) {
     if (!(value > 0.0f)) return 0;  // also NaN
     if (value >= 1.0f) return 255;
-    return static_cast<std::uint8_t>(std::floor(value * 255.0f + 0.5f));
+    // Positive, so truncation is the floor.
+    return static_cast<std::uint8_t>(value * 255.0f + 0.5f);
 }
 
 Color32 Rasterizer::Blend(Color32 s, Color32 d, BlendState state) {
     if (!state.enabled) return s;
+    if (state == BlendState::AlphaBlend()) {
+        // The common case without the factor lookups; the same arithmetic as below.
+        const int a = s.a;
+        const int na = 255 - a;
+        return {Combine(s.r, a, d.r, na), Combine(s.g, a, d.g, na), Combine(s.b, a, d.b, na),
+                Combine(s.a, 255, d.a, na)};
+    }
     Color32 r;
     r.r = Combine(s.r, Factor(state.srcColor, s, d, 0), d.r, Factor(state.dstColor, s, d, 0));
     r.g = Combine(s.g, Factor(state.srcColor, s, d, 1), d.g, Factor(state.dstColor, s, d, 1));

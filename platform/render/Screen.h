@@ -14,7 +14,8 @@ class Screen {
 public:
     static int width();
     static int height();
-    // Resizes the frame (pixels); the content is cleared. Invalid sizes are logged and ignored.
+    // Resizes the frame (pixels); a new size clears the content, the same size keeps it.
+    // Invalid sizes are logged and ignored.
     static void SetSize(int width, int height);
     static RenderTexture& Framebuffer();
     static const std::shared_ptr<RenderTexture>& FramebufferTarget();

@@ -27,9 +27,15 @@ std::string SizeText(int width, int height) {
 // Texture coordinate scaled to texels in 1/256 steps. Non-finite or absurd coordinates are
 // pinned so the integer conversion below stays defined.
 std::int64_t ToFixed(float coordinate, int size, double offset) {
-    double t = std::isfinite(coordinate) ? static_cast<double>(coordinate) : 0.0;
-    t = std::fmax(-1.0e6, std::fmin(1.0e6, t));
-    return static_cast<std::int64_t>(std::floor(t * size * 256.0 + offset));
+    // Written with comparisons: NaN fails both tests below and lands on 0.
+    double t = 0.0;
+    if (coordinate >= -1.0e6f && coordinate <= 1.0e6f) t = coordinate;
+    else if (coordinate > 1.0e6f) t = 1.0e6;
+    else if (coordinate < -1.0e6f) t = -1.0e6;
+    // Floor by truncation and correction: std::floor is a library call on baseline x86-64.
+    const double scaled = t * size * 256.0 + offset;
+    const auto truncated = static_cast<std::int64_t>(scaled);
+    return truncated - (scaled < static_cast<double>(truncated) ? 1 : 0);
 }
 
 // A texel index brought into 0..size-1 by clamping or wrapping.
