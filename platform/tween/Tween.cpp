@@ -15,13 +15,13 @@ constexpr std::int64_t kMaxLoopEndsPerStep = 8;
 }  // namespace
 
 Tween::Tween(double durationSeconds)
-    : m_duration(std::isfinite(durationSeconds) && durationSeconds > 0.0 ? durationSeconds
-                                                                          : 0.0) {}
+    : m_duration(std::isfinite(durationSeconds) && durationSeconds > 0.0 ? durationSeconds : 0.0) {}
 
 void Tween::SetDelay(float seconds) {
     if (m_started || m_parent != nullptr) {
-        core::Log::Error("Tween: the delay cannot change once the tween has started or joined "
-                         "a sequence");
+        core::Log::Error(
+            "Tween: the delay cannot change once the tween has started or joined "
+            "a sequence");
         return;
     }
     m_delay = std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0f;
@@ -29,8 +29,9 @@ void Tween::SetDelay(float seconds) {
 
 void Tween::SetLoops(int loops, LoopType type) {
     if (m_started || m_parent != nullptr) {
-        core::Log::Error("Tween: the loops cannot change once the tween has started or joined "
-                         "a sequence");
+        core::Log::Error(
+            "Tween: the loops cannot change once the tween has started or joined "
+            "a sequence");
         return;
     }
     m_loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
@@ -123,8 +124,7 @@ bool Tween::Begin() {
 
 bool Tween::ApplyChecked(double loopSeconds) {
     if (!CheckGuard()) return false;
-    const float fraction =
-        m_duration > 0.0 ? static_cast<float>(loopSeconds / m_duration) : 1.0f;
+    const float fraction = m_duration > 0.0 ? static_cast<float>(loopSeconds / m_duration) : 1.0f;
     Apply(fraction, loopSeconds);
     return !m_dead;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/core/Ref.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
 
@@ -49,6 +50,11 @@ public:
     // The tween lives only as long as `owner`.
     Self& SetGuard(std::weak_ptr<const void> owner) {
         return SetGuard(std::function<bool()>([owner] { return !owner.expired(); }));
+    }
+    // The tween lives only as long as the game object or component `target`.
+    template <class T>
+    Self& SetGuard(const core::Ref<T>& target) {
+        return SetGuard(std::function<bool()>([target] { return target.IsAlive(); }));
     }
     // When the delay has passed and the tween begins.
     Self& OnStart(std::function<void()> f) {

@@ -34,18 +34,17 @@ TweenHandle TweenManager::Add(std::shared_ptr<Tween> tween) {
 }
 
 TweenHandle TweenManager::AddShake(std::function<core::Vector3()> getter,
-                                   std::function<void(core::Vector3)> setter,
-                                   float durationSeconds, core::Vector3 strength, int vibrato,
-                                   float randomness, bool fadeOut, bool planar) {
+                                   std::function<void(core::Vector3)> setter, float durationSeconds,
+                                   core::Vector3 strength, int vibrato, float randomness,
+                                   bool fadeOut, bool planar) {
     return Add(std::make_shared<ShakeTween>(std::move(getter), std::move(setter),
-                                            static_cast<double>(durationSeconds), strength,
-                                            vibrato, randomness, fadeOut, planar));
+                                            static_cast<double>(durationSeconds), strength, vibrato,
+                                            randomness, fadeOut, planar));
 }
 
 TweenHandle TweenManager::AddJump(std::function<core::Vector3()> getter,
-                                  std::function<void(core::Vector3)> setter,
-                                  core::Vector3 endValue, float jumpPower, int jumps,
-                                  float durationSeconds) {
+                                  std::function<void(core::Vector3)> setter, core::Vector3 endValue,
+                                  float jumpPower, int jumps, float durationSeconds) {
     return Add(std::make_shared<JumpTween>(std::move(getter), std::move(setter), endValue,
                                            jumpPower, jumps, static_cast<double>(durationSeconds)));
 }
@@ -54,6 +53,18 @@ SequenceHandle TweenManager::Sequence() {
     auto sequence = std::make_shared<SequenceTween>();
     m_tweens.push_back(sequence);
     return SequenceHandle(sequence);
+}
+
+core::HookId TweenManager::Install(core::Engine& engine) {
+    m_hookToken = std::make_shared<TweenManager*>(this);
+    std::weak_ptr<TweenManager*> token = m_hookToken;
+    return engine.AddFrameHook(core::FramePhase::AfterUpdate, [token, &engine] {
+        if (auto manager = token.lock()) {
+            const core::Clock& clock = engine.clock();
+            (*manager)->Update(static_cast<float>(clock.deltaTime),
+                               static_cast<float>(clock.unscaledDeltaTime));
+        }
+    });
 }
 
 void TweenManager::Update(float deltaSeconds, float unscaledDeltaSeconds) {
@@ -69,8 +80,7 @@ void TweenManager::Update(float deltaSeconds, float unscaledDeltaSeconds) {
     for (std::size_t i = 0; i < count; ++i) {
         const std::shared_ptr<Tween> tween = m_tweens[i];
         if (!tween->IsAlive() || tween->IsInSequence()) continue;
-        tween->Advance(tween->Time() == TweenTime::Unscaled ? unscaledDeltaSeconds
-                                                            : deltaSeconds);
+        tween->Advance(tween->Time() == TweenTime::Unscaled ? unscaledDeltaSeconds : deltaSeconds);
     }
     m_updating = false;
     Sweep();
@@ -150,9 +160,9 @@ bool TweenManager::IsTweening(const void* target) const {
 }
 
 std::size_t TweenManager::ActiveCount() const {
-    return static_cast<std::size_t>(std::count_if(
-        m_tweens.begin(), m_tweens.end(),
-        [](const auto& t) { return t->IsAlive() && !t->IsInSequence(); }));
+    return static_cast<std::size_t>(
+        std::count_if(m_tweens.begin(), m_tweens.end(),
+                      [](const auto& t) { return t->IsAlive() && !t->IsInSequence(); }));
 }
 
 }  // namespace engine::tween

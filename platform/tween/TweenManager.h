@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/tween/TweenHandle.h"
 #include "platform/tween/TweenValue.h"
@@ -32,6 +33,13 @@ public:
     // The app's manager.
     static TweenManager& Main();
 
+    // Ticks this manager once per frame of `engine`, after the components' Update (the
+    // AfterUpdate phase), with the engine clock's scaled and unscaled frame times. Installing
+    // again (on this or another engine) retires the earlier hook, so the manager is never
+    // ticked twice a frame. The hook does nothing once the manager is gone; it lives as long
+    // as the engine. Returns the hook, for Engine::RemoveFrameHook.
+    core::HookId Install(core::Engine& engine);
+
     // Advances every top-level tween by deltaSeconds (the game's scaled frame time) or,
     // for tweens set to TweenTime::Unscaled, by unscaledDeltaSeconds (real frame time).
     void Update(float deltaSeconds, float unscaledDeltaSeconds);
@@ -40,10 +48,10 @@ public:
     // to endValue in durationSeconds, read with getter() and written with setter(value).
     template <TweenValue T, class Getter, class Setter>
     TweenHandle To(Getter&& getter, Setter&& setter, T endValue, float durationSeconds) {
-        return Add(std::make_shared<ValueTween<T>>(
-            std::function<T()>(std::forward<Getter>(getter)),
-            std::function<void(T)>(std::forward<Setter>(setter)), endValue,
-            static_cast<double>(durationSeconds)));
+        return Add(
+            std::make_shared<ValueTween<T>>(std::function<T()>(std::forward<Getter>(getter)),
+                                            std::function<void(T)>(std::forward<Setter>(setter)),
+                                            endValue, static_cast<double>(durationSeconds)));
     }
 
     // A shake of a Vector2 or Vector3 (the getter's type) around its value at the start;
@@ -56,9 +64,8 @@ public:
                       bool fadeOut = true) {
         using T = std::decay_t<std::invoke_result_t<Getter&>>;
         const float z = std::is_same_v<T, core::Vector2> ? 0.0f : strength;
-        return Shake(std::forward<Getter>(getter), std::forward<Setter>(setter),
-                     durationSeconds, core::Vector3(strength, strength, z), vibrato,
-                     randomness, fadeOut);
+        return Shake(std::forward<Getter>(getter), std::forward<Setter>(setter), durationSeconds,
+                     core::Vector3(strength, strength, z), vibrato, randomness, fadeOut);
     }
     // The same with a strength per axis.
     template <class Getter, class Setter>
@@ -76,9 +83,9 @@ public:
     // A jump of a Vector2 or Vector3 to endValue: a straight path with `jumps` parabolic
     // hops of jumpPower height in y on top of it.
     template <class Getter, class Setter, class T>
-        requires(std::is_same_v<T, core::Vector2> || std::is_same_v<T, core::Vector3>)
-    TweenHandle Jump(Getter&& getter, Setter&& setter, T endValue, float jumpPower, int jumps,
-                     float durationSeconds) {
+    requires(std::is_same_v<T, core::Vector2> || std::is_same_v<T, core::Vector3>) TweenHandle
+        Jump(Getter&& getter, Setter&& setter, T endValue, float jumpPower, int jumps,
+             float durationSeconds) {
         auto [get, set] = AsVector3<T>(std::forward<Getter>(getter), std::forward<Setter>(setter));
         return AddJump(std::move(get), std::move(set), core::Vector3(endValue), jumpPower, jumps,
                        durationSeconds);
@@ -130,6 +137,9 @@ private:
 
     std::vector<std::shared_ptr<Tween>> m_tweens;
     bool m_updating = false;
+    // The installed frame hook holds this weakly: it ticks only while the token is the
+    // current one and the manager is alive.
+    std::shared_ptr<TweenManager*> m_hookToken;
 };
 
 }  // namespace engine::tween

@@ -10,9 +10,9 @@ namespace engine::tween {
 // rotations, fill amounts, alphas, material floats and scroll positions are all one of
 // these, read and written through a getter and a setter.
 template <class T>
-concept TweenValue = std::same_as<T, float> || std::same_as<T, core::Vector2> ||
-                     std::same_as<T, core::Vector3> || std::same_as<T, core::Vector4> ||
-                     std::same_as<T, core::Color>;
+concept TweenValue =
+    std::same_as<T, float> || std::same_as<T, core::Vector2> || std::same_as<T, core::Vector3> ||
+    std::same_as<T, core::Vector4> || std::same_as<T, core::Color>;
 
 // a + (b - a) * t without clamping t, so Back curves overshoot.
 inline float LerpValue(float a, float b, float t) { return a + (b - a) * t; }

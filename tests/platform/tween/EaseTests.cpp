@@ -1,10 +1,10 @@
-#include "platform/tween/Ease.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
+
+#include "platform/tween/Ease.h"
 
 namespace engine::tween {
 namespace {
@@ -75,9 +75,9 @@ TEST(Ease, HitsKnownValuesInside) {
     }
 }
 
-const Ease kAll[] = {Ease::Linear,    Ease::InQuad,    Ease::OutQuad,    Ease::InOutQuad,
-                     Ease::InCubic,   Ease::OutCubic,  Ease::InOutCubic, Ease::InBack,
-                     Ease::OutBack,   Ease::InOutBack, Ease::InBounce,   Ease::OutBounce,
+const Ease kAll[] = {Ease::Linear,      Ease::InQuad,    Ease::OutQuad,    Ease::InOutQuad,
+                     Ease::InCubic,     Ease::OutCubic,  Ease::InOutCubic, Ease::InBack,
+                     Ease::OutBack,     Ease::InOutBack, Ease::InBounce,   Ease::OutBounce,
                      Ease::InOutBounce, Ease::Flash};
 
 TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOneExactly) {
@@ -97,10 +97,9 @@ TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOneExactly) {
 }
 
 TEST(Ease, CurvesWithoutOvershootStayInsideZeroToOne) {
-    const Ease bounded[] = {Ease::Linear,      Ease::InQuad,    Ease::OutQuad,
-                            Ease::InOutQuad,   Ease::InCubic,   Ease::OutCubic,
-                            Ease::InOutCubic,  Ease::InBounce,  Ease::OutBounce,
-                            Ease::InOutBounce, Ease::Flash};
+    const Ease bounded[] = {Ease::Linear,    Ease::InQuad,      Ease::OutQuad,    Ease::InOutQuad,
+                            Ease::InCubic,   Ease::OutCubic,    Ease::InOutCubic, Ease::InBounce,
+                            Ease::OutBounce, Ease::InOutBounce, Ease::Flash};
     for (Ease ease : bounded) {
         for (int i = 0; i <= 1000; ++i) {
             const float v = EaseValue(ease, static_cast<float>(i) / 1000.0f);

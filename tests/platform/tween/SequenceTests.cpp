@@ -100,9 +100,9 @@ TEST_F(SequenceTest, IntervalsCallbacksAndChildDelays) {
         .InsertCallback(0.25f, Mark("quarter"));
     seq.OnComplete(Mark("sequence done"));
     Run(2.0f);
-    const std::vector<std::string> expected = {
-        "begin @1",  "quarter @16", "half @32",          "a start @48",
-        "a done @64", "end @64",    "sequence done @64"};
+    const std::vector<std::string> expected = {"begin @1",         "quarter @16", "half @32",
+                                               "a start @48",      "a done @64",  "end @64",
+                                               "sequence done @64"};
     EXPECT_EQ(events, expected);
     EXPECT_EQ(value, 1.0f);
 }
@@ -115,7 +115,7 @@ TEST_F(SequenceTest, OneBigStepPlaysEverythingInOrder) {
     seq.OnComplete(Mark("sequence done"));
     clock = 0.0f;
     tweens.Update(10.0f, 10.0f);
-    const std::vector<std::string> expected = {"a start @0", "a done @0",  "between @0",
+    const std::vector<std::string> expected = {"a start @0", "a done @0", "between @0",
                                                "b start @0", "b done @0", "sequence done @0"};
     EXPECT_EQ(events, expected);
     EXPECT_EQ(value, 1.0f);
@@ -134,9 +134,8 @@ TEST_F(SequenceTest, RestartLoopsReplayChildrenAndCallbacks) {
     Run(0.75f);
     EXPECT_EQ(value, 2.0f);
     const std::vector<std::string> expected = {
-        "a start @1",  "a done @32", "b start @32", "b done @64", "end @64",
-        "loop @64",    "a done @96", "b done @128", "end @128",   "loop @128",
-        "sequence done @128"};
+        "a start @1", "a done @32",  "b start @32", "b done @64", "end @64",           "loop @64",
+        "a done @96", "b done @128", "end @128",    "loop @128",  "sequence done @128"};
     EXPECT_EQ(events, expected);
 }
 
@@ -191,8 +190,7 @@ TEST_F(SequenceTest, KillWithCompletionFinishesEveryChildOnce) {
     EXPECT_EQ(value, 1.0f);
     EXPECT_EQ(other, 3.0f);
     const std::vector<std::string> expected = {"a start @1",  "a done @16", "between @16",
-                                               "b start @16", "b done @16",
-                                               "sequence done @16"};
+                                               "b start @16", "b done @16", "sequence done @16"};
     EXPECT_EQ(events, expected);
 }
 

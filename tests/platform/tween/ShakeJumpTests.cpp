@@ -35,12 +35,9 @@ struct ShakeCase {
 };
 
 const ShakeCase kShakes[] = {
-    {"PressedCell", 0.3f, 0.4f, 10, 90.0f, true},
-    {"GateField", 0.3f, 0.5f, 1, 0.2f, true},
-    {"RefusedField", 0.2f, 0.5f, 1, 0.0f, true},
-    {"Camera", 0.2f, 0.2f, 5, 90.0f, true},
-    {"Steady", 1.0f, 2.0f, 20, 180.0f, false},
-    {"NoVibrato", 0.5f, 1.0f, 0, 45.0f, false},
+    {"PressedCell", 0.3f, 0.4f, 10, 90.0f, true}, {"GateField", 0.3f, 0.5f, 1, 0.2f, true},
+    {"RefusedField", 0.2f, 0.5f, 1, 0.0f, true},  {"Camera", 0.2f, 0.2f, 5, 90.0f, true},
+    {"Steady", 1.0f, 2.0f, 20, 180.0f, false},    {"NoVibrato", 0.5f, 1.0f, 0, 45.0f, false},
 };
 
 TEST(Shake, ReturnsExactlyToItsStart) {
@@ -55,12 +52,16 @@ TEST(Shake, ReturnsExactlyToItsStart) {
         tweens
             .Shake([&] { return scale; }, [&](Vector3 v) { scale = v; }, c.duration, c.strength,
                    c.vibrato, c.randomness, c.fadeOut)
-            .OnUpdate([&] { moved3 = moved3 || !(scale == Vector3{1.0f, 1.0f, 1.0f}); })
+            .OnUpdate([&] {
+                moved3 = moved3 || !(scale == Vector3{1.0f, 1.0f, 1.0f});
+            })
             .OnComplete([&] { ++completes; });
         tweens
             .Shake([&] { return anchored; }, [&](Vector2 v) { anchored = v; }, c.duration,
                    c.strength, c.vibrato, c.randomness, c.fadeOut)
-            .OnUpdate([&] { moved2 = moved2 || !(anchored == Vector2{-3.5f, 12.25f}); });
+            .OnUpdate([&] {
+                moved2 = moved2 || !(anchored == Vector2{-3.5f, 12.25f});
+            });
         for (int i = 0; i < 100; ++i) tweens.Update(1.0f / 60.0f, 1.0f / 60.0f);
         EXPECT_TRUE(moved3) << c.name;
         EXPECT_TRUE(moved2) << c.name;
@@ -89,8 +90,8 @@ protected:
     std::vector<Vector3> Corners(float strength, float randomness, bool fadeOut, V start) {
         TweenManager tweens;
         V value = start;
-        tweens.Shake([&] { return value; }, [&](V v) { value = v; }, 1.0f, strength, 7,
-                     randomness, fadeOut);
+        tweens.Shake([&] { return value; }, [&](V v) { value = v; }, 1.0f, strength, 7, randomness,
+                     fadeOut);
         std::vector<Vector3> corners;
         for (int k = 1; k <= 7; ++k) {
             for (int i = 0; i < 8; ++i) tweens.Update(kStep, kStep);
@@ -150,8 +151,8 @@ TEST(Shake, StrengthPerAxisBoundsEveryFrame) {
     TweenManager tweens;
     const Vector3 start{10, 20, 30};
     Vector3 p = start;
-    tweens.Shake([&] { return p; }, [&](Vector3 v) { p = v; }, 0.5f, Vector3{0.5f, 0.0f, 0.2f},
-                 30, 90.0f, false);
+    tweens.Shake([&] { return p; }, [&](Vector3 v) { p = v; }, 0.5f, Vector3{0.5f, 0.0f, 0.2f}, 30,
+                 90.0f, false);
     float maxX = 0.0f;
     float maxZ = 0.0f;
     for (int i = 0; i < 40; ++i) {
@@ -217,17 +218,42 @@ struct JumpCase {
 
 TEST(Jump, FollowsItsArcs) {
     const JumpCase cases[] = {
-        {"OneHop", {0, 0, 0}, {4, 0, 0}, 2.0f, 1, Ease::Linear,
+        {"OneHop",
+         {0, 0, 0},
+         {4, 0, 0},
+         2.0f,
+         1,
+         Ease::Linear,
          {{0.25f, {1, 1.5f, 0}}, {0.5f, {2, 2, 0}}, {0.75f, {3, 1.5f, 0}}, {1.0f, {4, 0, 0}}}},
-        {"TwoHops", {0, 0, 0}, {4, 2, 0}, 1.0f, 2, Ease::Linear,
+        {"TwoHops",
+         {0, 0, 0},
+         {4, 2, 0},
+         1.0f,
+         2,
+         Ease::Linear,
          {{0.25f, {1, 1.5f, 0}}, {0.5f, {2, 1, 0}}, {0.75f, {3, 2.5f, 0}}, {1.0f, {4, 2, 0}}}},
         // In place, as a character hops on the spot while the world moves under it.
-        {"InPlace", {1, -3, 5}, {1, -3, 5}, 0.5f, 1, Ease::OutQuad,
+        {"InPlace",
+         {1, -3, 5},
+         {1, -3, 5},
+         0.5f,
+         1,
+         Ease::OutQuad,
          {{0.5f, {1, -2.5f, 5}}, {0.25f, {1, -3.0f + 0.375f, 5}}, {1.0f, {1, -3, 5}}}},
         // The easing shapes the path; the hops keep their rhythm in time.
-        {"EasedPath", {0, 0, 0}, {4, 0, 0}, 2.0f, 1, Ease::OutQuad,
+        {"EasedPath",
+         {0, 0, 0},
+         {4, 0, 0},
+         2.0f,
+         1,
+         Ease::OutQuad,
          {{0.5f, {3, 2, 0}}, {1.0f, {4, 0, 0}}}},
-        {"FallingAway", {0, 0, 0}, {-4, -8, 2}, 2.0f, 1, Ease::Linear,
+        {"FallingAway",
+         {0, 0, 0},
+         {-4, -8, 2},
+         2.0f,
+         1,
+         Ease::Linear,
          {{0.5f, {-2, -2, 1}}, {1.0f, {-4, -8, 2}}}},
     };
     for (const JumpCase& c : cases) {
@@ -252,8 +278,7 @@ TEST(Jump, TwoDimensionalJumpAndCompletion) {
     TweenManager tweens;
     Vector2 p{0, 0};
     int completes = 0;
-    auto h = tweens.Jump([&] { return p; }, [&](Vector2 v) { p = v; }, Vector2{2, 0}, 3.0f, 1,
-                         1.0f)
+    auto h = tweens.Jump([&] { return p; }, [&](Vector2 v) { p = v; }, Vector2{2, 0}, 3.0f, 1, 1.0f)
                  .SetEase(Ease::Linear)
                  .OnComplete([&] { ++completes; });
     for (int i = 0; i < 32; ++i) tweens.Update(kStep, kStep);

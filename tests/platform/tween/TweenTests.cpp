@@ -1,5 +1,3 @@
-#include "platform/tween/TweenManager.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/tween/TweenManager.h"
 
 namespace engine::tween {
 namespace {
@@ -26,8 +25,7 @@ constexpr float kStep = 1.0f / 64.0f;
 class TweenTest : public ::testing::Test {
 protected:
     TweenHandle Value(float end, float duration) {
-        return tweens.To([this] { return value; }, [this](float v) { value = v; }, end,
-                         duration);
+        return tweens.To([this] { return value; }, [this](float v) { value = v; }, end, duration);
     }
     // Advances by `seconds` in frame steps of kStep (both clocks alike).
     void Run(float seconds) {
@@ -138,8 +136,9 @@ TEST_F(TweenTest, StarsPopInOneAfterAnother) {
     std::vector<float> scale(3, 0.0f);
     std::vector<std::string> events;
     for (int i = 0; i < 3; ++i) {
-        tweens.To([&scale, i] { return scale[i]; }, [&scale, i](float v) { scale[i] = v; }, 1.0f,
-                  0.25f)
+        tweens
+            .To([&scale, i] { return scale[i]; }, [&scale, i](float v) { scale[i] = v; }, 1.0f,
+                0.25f)
             .SetDelay(0.25f * static_cast<float>(i))
             .OnStart([&events, i] { events.push_back("start " + std::to_string(i)); })
             .OnComplete([&events, i] { events.push_back("done " + std::to_string(i)); });
@@ -192,11 +191,10 @@ TEST_F(TweenTest, YoyoLoopsPlayEverySecondLoopBackwards) {
         float expected;
     };
     const Case cases[] = {
-        {2, 0.5f, 0.75f},   // OutQuad forwards
-        {2, 1.5f, 0.75f},   // the same curve mirrored on the way back
-        {2, 1.75f, 0.4375f},
-        {2, 3.0f, 0.0f},    // an even count ends where it started
-        {3, 3.0f, 1.0f},    // an odd count ends at the end value
+        {2, 0.5f, 0.75f},                      // OutQuad forwards
+        {2, 1.5f, 0.75f},                      // the same curve mirrored on the way back
+        {2, 1.75f, 0.4375f}, {2, 3.0f, 0.0f},  // an even count ends where it started
+        {3, 3.0f, 1.0f},                       // an odd count ends at the end value
         {3, 2.5f, 0.75f},
     };
     for (const Case& c : cases) {
@@ -212,9 +210,7 @@ TEST_F(TweenTest, YoyoLoopsPlayEverySecondLoopBackwards) {
 
 TEST_F(TweenTest, EndlessLoopsRunUntilKilled) {
     int completes = 0;
-    auto h = Value(1.0f, 1.0f).SetEase(Ease::Linear).SetLoops(-1).OnComplete([&] {
-        ++completes;
-    });
+    auto h = Value(1.0f, 1.0f).SetEase(Ease::Linear).SetLoops(-1).OnComplete([&] { ++completes; });
     for (int i = 0; i < 100; ++i) tweens.Update(0.5625f, 0.5625f);
     EXPECT_TRUE(h.IsActive());
     EXPECT_FLOAT_EQ(value, 0.25f);  // 56.25 s is a quarter into a loop
@@ -423,8 +419,9 @@ TEST_F(TweenTest, KillAllLeavesNothingRunningEvenWhenCompletionsStartTweens) {
     float second = 0.0f;
     int secondCompletes = 0;
     Value(1.0f, 1.0f).OnComplete([&] {
-        tweens.To([&] { return second; }, [&](float v) { second = v; }, 1.0f, 1.0f)
-            .OnComplete([&] { ++secondCompletes; });
+        tweens.To([&] { return second; }, [&](float v) { second = v; }, 1.0f, 1.0f).OnComplete([&] {
+            ++secondCompletes;
+        });
     });
     Run(0.25f);
     tweens.KillAll(true);
@@ -444,8 +441,7 @@ TEST_F(TweenTest, GuardStopsTheTweenSilentlyWhenTheTargetIsGone) {
     auto target = std::make_shared<Target>();
     Target* raw = target.get();
     int callbacks = 0;
-    auto h = tweens.To([raw] { return raw->alpha; }, [raw](float v) { raw->alpha = v; }, 1.0f,
-                       1.0f)
+    auto h = tweens.To([raw] { return raw->alpha; }, [raw](float v) { raw->alpha = v; }, 1.0f, 1.0f)
                  .SetGuard(std::weak_ptr<const void>(target))
                  .OnUpdate([&] { ++callbacks; })
                  .OnComplete([&] { ++callbacks; })
@@ -465,8 +461,13 @@ TEST_F(TweenTest, GuardIsAskedBeforeTheStartValueIsRead) {
     bool alive = true;
     int reads = 0;
     int starts = 0;
-    auto h = tweens.To([&] { ++reads; return 0.0f; }, [&](float) { ADD_FAILURE() << "written"; },
-                       1.0f, 1.0f)
+    auto h = tweens
+                 .To(
+                     [&] {
+                         ++reads;
+                         return 0.0f;
+                     },
+                     [&](float) { ADD_FAILURE() << "written"; }, 1.0f, 1.0f)
                  .SetDelay(0.5f)
                  .SetGuard([&] { return alive; })
                  .OnStart([&] { ++starts; });
@@ -609,9 +610,7 @@ TEST_F(TweenTest, SettersMayKillTheirOwnTween) {
     EXPECT_FALSE(self.IsActive());
 }
 
-TEST(TweenManagerMain, IsOneInstance) {
-    EXPECT_EQ(&TweenManager::Main(), &TweenManager::Main());
-}
+TEST(TweenManagerMain, IsOneInstance) { EXPECT_EQ(&TweenManager::Main(), &TweenManager::Main()); }
 
 }  // namespace
 }  // namespace engine::tween
