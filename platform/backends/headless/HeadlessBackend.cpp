@@ -19,6 +19,7 @@ void HeadlessBackend::RunFrames(int n) {
     for (int i = 0; i < n; ++i) {
         m_runtime->Frame(kStep);
         m_runtime->mixer().Advance(kStep);
+        if (m_afterFrame) m_afterFrame();
     }
 }
 

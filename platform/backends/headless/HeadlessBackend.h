@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,10 @@ public:
     ~HeadlessBackend() override;
 
     AppRuntime& runtime() { return *m_runtime; }
+
+    // Runs after every frame: a window can show a scripted run as it happens. Input from the
+    // window is not taken while a script drives the app.
+    void SetAfterFrame(std::function<void()> afterFrame) { m_afterFrame = std::move(afterFrame); }
 
     // ScriptHost.
     void RunFrames(int n) override;
@@ -48,6 +53,7 @@ private:
 
     core::LogCapture m_log;  // from the start, so expect-log sees every line of the run
     std::unique_ptr<AppRuntime> m_runtime;
+    std::function<void()> m_afterFrame;
 };
 
 }  // namespace engine::headless
