@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -373,6 +374,43 @@ TEST_F(WebRequestTest, ShutdownJoinsTheWorkerAndAbortsWhatIsLeft) {
     EXPECT_TRUE(WebRequests::WorkerRunning());
     ASSERT_TRUE(PollUntilDone(*again));
     EXPECT_EQ(again->Text(), "new worker");
+}
+
+TEST_F(WebRequestTest, ManyOwnersGivingUpAtOnceLeaveNothingBehind) {
+    m_server.Route("/silent", Response::Silent());
+    m_server.Route("/quick", Response::Ok("q"));
+    std::vector<std::shared_ptr<WebRequest>> kept;
+    for (int round = 0; round < 5; ++round) {
+        for (int i = 0; i < 20; ++i) {
+            auto request = WebRequest::Get(m_server.Url(i % 2 ? "/silent" : "/quick"), 0);
+            if (i % 4 == 0) kept.push_back(request);  // waits for its answer
+            if (i % 4 == 1) request->Abort();
+            // Every other one is dropped at once, before the worker has even seen it.
+        }
+        WebRequests::Poll();
+    }
+    for (auto& request : kept) {
+        ASSERT_TRUE(PollUntilDone(*request));
+        EXPECT_EQ(request->Result(), WebResult::Success);
+        EXPECT_EQ(request->Text(), "q");
+    }
+    EXPECT_EQ(WebRequests::PendingCount(), 0u);
+}
+
+TEST_F(WebRequestTest, ProgramMayExitWithRequestsInFlight) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    m_server.Route("/silent", Response::Silent());
+    // The service's exit handler is registered with the first request, so it runs before
+    // this earlier one, which reports whether the worker was joined by then.
+    EXPECT_EXIT(
+        {
+            WebRequests::Shutdown();
+            std::atexit([] { std::_Exit(WebRequests::WorkerRunning() ? 3 : 7); });
+            auto request = WebRequest::Get(m_server.Url("/silent"), 0);
+            m_server.WaitForAccepted(1, 5s);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(7), "");
 }
 
 }  // namespace
