@@ -158,10 +158,14 @@ void DataLoader::LoadWorker::ParseShapePoints(Shape& shape) {
     CheckRoom(count, kVertexBytes, "vertex count");
     m_step = "vertices";
     shape.vertices.resize(static_cast<std::size_t>(count));
+    // CheckRoom has made sure every vertex is there, so the loop reads without re-checking.
+    const std::uint8_t* read = levelFileBytes->data() + byteIndex;
     for (Vector2& vertex : shape.vertices) {
-        vertex.x = GetNextFloat();
-        vertex.y = GetNextFloat();
+        vertex.x = LittleEndian::ReadF32(read);
+        vertex.y = LittleEndian::ReadF32(read + kValueBytes);
+        read += kVertexBytes;
     }
+    byteIndex += static_cast<std::size_t>(count) * kVertexBytes;
 }
 
 void DataLoader::LoadWorker::ParseShapeTriangles(Shape& shape) {
@@ -177,8 +181,10 @@ void DataLoader::LoadWorker::ParseShapeTriangles(Shape& shape) {
     m_step = "indices";
     const std::size_t vertexCount = shape.vertices.size();
     shape.triangles.resize(static_cast<std::size_t>(count));
+    // CheckRoom has made sure every index is there, so the loop reads without re-checking.
+    const std::uint8_t* read = levelFileBytes->data() + byteIndex;
     for (std::uint16_t& index : shape.triangles) {
-        const std::int32_t stored = GetNextInt();
+        const std::int32_t stored = LittleEndian::ReadI32(read);
         // Only the low 16 bits are kept, as level files have always been read.
         index = static_cast<std::uint16_t>(static_cast<std::uint32_t>(stored) & 0xFFFFu);
         if (index >= vertexCount) {
@@ -186,6 +192,8 @@ void DataLoader::LoadWorker::ParseShapeTriangles(Shape& shape) {
                  std::to_string(index) + ") not below the shape's vertex count " +
                  std::to_string(vertexCount));
         }
+        read += kValueBytes;
+        byteIndex += kValueBytes;
     }
 }
 
