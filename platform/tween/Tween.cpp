@@ -233,6 +233,8 @@ void Tween::Kill(bool complete) {
         Complete();
         return;
     }
+    // OnKill may reach the target too, so a tween whose target is gone dies silently.
+    if (!CheckGuard()) return;
     Die();
 }
 

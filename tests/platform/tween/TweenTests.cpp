@@ -442,7 +442,7 @@ TEST_F(TweenTest, GuardStopsTheTweenSilentlyWhenTheTargetIsGone) {
     Target* raw = target.get();
     int callbacks = 0;
     auto h = tweens.To([raw] { return raw->alpha; }, [raw](float v) { raw->alpha = v; }, 1.0f, 1.0f)
-                 .SetGuard(std::weak_ptr<const void>(target))
+                 .SetGuard(target)
                  .OnUpdate([&] { ++callbacks; })
                  .OnComplete([&] { ++callbacks; })
                  .OnKill([&] { ++callbacks; });
@@ -477,6 +477,20 @@ TEST_F(TweenTest, GuardIsAskedBeforeTheStartValueIsRead) {
     EXPECT_EQ(reads, 0);
     EXPECT_EQ(starts, 0);
     EXPECT_FALSE(h.IsActive());
+}
+
+TEST_F(TweenTest, KillOfAPausedTweenWhoseTargetIsGoneRunsNoCallback) {
+    bool alive = true;
+    int kills = 0;
+    auto h = Value(1.0f, 1.0f).SetGuard([&] { return alive; }).OnKill([&] { ++kills; });
+    Run(0.25f);
+    h.Pause();
+    alive = false;
+    Run(0.25f);
+    EXPECT_TRUE(h.IsActive());  // paused tweens do not look at their target
+    tweens.KillAll();
+    EXPECT_FALSE(h.IsActive());
+    EXPECT_EQ(kills, 0);
 }
 
 TEST_F(TweenTest, CompleteOnAGoneTargetWritesNothing) {
