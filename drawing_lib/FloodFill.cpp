@@ -1,73 +1,12 @@
 #include "drawing_lib/FloodFill.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
-#include <limits>
+
+#include "drawing_lib/RowScan.h"
 
 namespace TelvaDrawing {
-
-namespace {
-
-static_assert(std::endian::native == std::endian::little,
-              "the word-wise row scans number bytes from the low end of a word");
-
-constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7FULL;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-
-std::uint64_t LoadWord(const std::uint8_t* p) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return word;
-}
-
-// High bit set in every byte of `word` that is blocked: at or above the visit mark (visited in
-// this fill, or a wall). `bias` is (128 - mark) in every byte. Adding it to the low seven bits
-// never carries into the next byte, so each flag is exact and both the lowest and the highest
-// flagged byte can be trusted.
-std::uint64_t BlockedBytes(std::uint64_t word, std::uint64_t bias) {
-    return (((word & kLowBits) + bias) | word) & kHighBits;
-}
-
-// The first blocked byte at or after p. A blocked byte must follow within the array (each row
-// ends with a wall byte), and the array has slack for the last word.
-const std::uint8_t* ScanRightToBlocked(const std::uint8_t* p, std::uint64_t bias) {
-    for (;;) {
-        const std::uint64_t flags = BlockedBytes(LoadWord(p), bias);
-        if (flags != 0) {
-            return p + std::countr_zero(flags) / 8;
-        }
-        p += 8;
-    }
-}
-
-// The last blocked byte at or before p; each row starts after a wall byte.
-const std::uint8_t* ScanLeftToBlocked(const std::uint8_t* p, std::uint64_t bias) {
-    for (;;) {
-        const std::uint64_t flags = BlockedBytes(LoadWord(p - 7), bias);
-        if (flags != 0) {
-            return p - std::countl_zero(flags) / 8;
-        }
-        p -= 8;
-    }
-}
-
-// The first fillable byte in [p, last], or a pointer past `last` when there is none.
-const std::uint8_t* ScanRightToFillable(const std::uint8_t* p, const std::uint8_t* last,
-                                        std::uint64_t bias) {
-    while (p <= last) {
-        const std::uint64_t flags = ~BlockedBytes(LoadWord(p), bias) & kHighBits;
-        if (flags != 0) {
-            return p + std::countr_zero(flags) / 8;
-        }
-        p += 8;
-    }
-    return p;
-}
-
-}  // namespace
 
 FloodFill::FloodFill(std::span<const Color32> colors, Vector2Int size, float tollerance,
                      Color fillColor)
@@ -106,6 +45,9 @@ FloodFill::FloodFill(std::span<const Color32> colors, Vector2Int size, float tol
         }
     }
     m_ranges.reserve(static_cast<std::size_t>(m_height) * 2 + 64);
+    const std::size_t stretch = std::min<std::size_t>(pixelCount, kStretch);
+    m_clearPixels.assign(stretch, Color32{});
+    m_fillPixels.assign(stretch, m_fillPixel);
 }
 
 Color32 FloodFill::ToColor32(Color color) {
@@ -143,68 +85,124 @@ void FloodFill::NextEpoch() {
 }
 
 FloodFill::FloodFillRange FloodFill::LinearFill(int x, int y) {
-    const std::uint64_t bias = (kMaxEpoch - m_epoch) * kOnes;
+    const RowScan scan(m_epoch);
     std::uint8_t* row = m_state.data() + RowStart(y);
     std::uint8_t* at = row + x;
-    const int startX = static_cast<int>(ScanLeftToBlocked(at - 1, bias) - row) + 1;
-    const int endX = static_cast<int>(ScanRightToBlocked(at + 1, bias) - row) - 1;
-    const std::size_t count = static_cast<std::size_t>(endX - startX + 1);
-    std::memset(row + startX, m_epoch, count);
+    const int startX = static_cast<int>(scan.PrevBlocked(at - 1) - row) + 1;
+    const int endX = static_cast<int>(scan.NextBlocked(at + 1) - row) - 1;
+    std::memset(row + startX, m_epoch, static_cast<std::size_t>(endX - startX + 1));
+    m_minX = std::min(m_minX, startX);
+    m_maxX = std::max(m_maxX, endX);
+    m_minY = std::min(m_minY, y);
+    m_maxY = std::max(m_maxY, y);
+    return {startX, endX, y};
+}
 
-    Color32* out = m_results + static_cast<std::size_t>(y) * m_width + startX;
-    const Color32 pixel = m_fillPixel;
-    if (pixel.r == pixel.g && pixel.g == pixel.b && pixel.b == pixel.a) {
-        // Opaque white (and clear) are one repeated byte: the fastest fill there is.
-        std::memset(static_cast<void*>(out), pixel.r, count * sizeof(Color32));
-    } else {
-        std::fill_n(out, count, pixel);
+void FloodFill::ScanRow(int y, int from, int to, const FloodFillRange& parent, int dy) {
+    if (from > to || y < 0 || y >= m_height) {
+        return;
     }
-    m_ranges.emplace_back(startX, endX, y);
-    return m_ranges.back();
+    const RowScan scan(m_epoch);
+    const std::uint8_t* row = m_state.data() + RowStart(y);
+    const std::uint8_t* last = row + to;
+    const std::uint8_t* p = row + from;
+    for (;;) {
+        p = scan.NextFillable(p, last);
+        if (p > last) {
+            return;
+        }
+        const FloodFillRange run = LinearFill(static_cast<int>(p - row), y);
+        m_ranges.push_back({run, parent.StartX, parent.EndX, dy});
+        // The pixel right after a run is blocked, so the next candidate is one further.
+        p = row + run.EndX + 2;
+    }
+}
+
+std::vector<Color32> FloodFill::ClearMask() const {
+    const std::size_t pixelCount = static_cast<std::size_t>(m_width) * m_height;
+    std::vector<Color32> results;
+    results.reserve(pixelCount);
+    Append(results, m_clearPixels, pixelCount);
+    return results;
 }
 
 std::vector<Color32> FloodFill::FillMask(Vector2 position) {
-    std::vector<Color32> results(static_cast<std::size_t>(m_width) * m_height);
     // Truncation toward zero maps (-1, W) onto columns 0..W-1; anything else (and NaN) is off
     // the page.
     if (!(position.x > -1.0f && position.x < static_cast<float>(m_width) && position.y > -1.0f &&
           position.y < static_cast<float>(m_height))) {
-        return results;
+        return ClearMask();
     }
     const int seedX = std::min(static_cast<int>(position.x), m_width - 1);
     const int seedY = std::min(static_cast<int>(position.y), m_height - 1);
     if (m_state[RowStart(seedY) + seedX] == kWall) {
-        return results;
+        return ClearMask();
     }
 
     NextEpoch();
-    const std::uint64_t bias = (kMaxEpoch - m_epoch) * kOnes;
-    m_results = results.data();
+    m_minX = m_width;
+    m_maxX = -1;
+    m_minY = m_height;
+    m_maxY = -1;
     m_ranges.clear();
-    LinearFill(seedX, seedY);
+    const FloodFillRange seed = LinearFill(seedX, seedY);
+    // The seed run has no parent: both of its neighbour rows are scanned in full.
+    m_ranges.push_back({seed, 0, -1, 1});
 
     while (!m_ranges.empty()) {
-        const FloodFillRange range = m_ranges.back();
+        const PendingRun pending = m_ranges.back();
         m_ranges.pop_back();
-        for (const int y : {range.Y - 1, range.Y + 1}) {
-            if (y < 0 || y >= m_height) {
-                continue;
-            }
-            const std::uint8_t* row = m_state.data() + RowStart(y);
-            const std::uint8_t* last = row + range.EndX;
-            const std::uint8_t* p = row + range.StartX;
-            for (;;) {
-                p = ScanRightToFillable(p, last, bias);
-                if (p > last) {
-                    break;
-                }
-                const FloodFillRange run = LinearFill(static_cast<int>(p - row), y);
-                // The pixel right after a run is blocked, so the next candidate is one further.
-                p = row + run.EndX + 2;
-            }
+        const FloodFillRange& run = pending.range;
+        const int dy = pending.dy;
+        // Away from the parent: the whole width of the run.
+        ScanRow(run.Y + dy, run.StartX, run.EndX, run, dy);
+        // Back towards the parent: only where the run reaches past the parent's ends.
+        if (pending.parentStart > pending.parentEnd) {
+            ScanRow(run.Y - dy, run.StartX, run.EndX, run, -dy);
+        } else {
+            ScanRow(run.Y - dy, run.StartX, pending.parentStart - 1, run, -dy);
+            ScanRow(run.Y - dy, pending.parentEnd + 1, run.EndX, run, -dy);
         }
     }
-    m_results = nullptr;
+    return BuildMask();
+}
+
+void FloodFill::Append(std::vector<Color32>& results, const std::vector<Color32>& pattern,
+                       std::size_t count) {
+    // Appending from a ready-made stretch is a plain block copy, and each mask pixel is
+    // written exactly once.
+    while (count > 0) {
+        const std::size_t n = std::min(count, pattern.size());
+        results.insert(results.end(), pattern.data(), pattern.data() + n);
+        count -= n;
+    }
+}
+
+std::vector<Color32> FloodFill::BuildMask() const {
+    const std::size_t pixelCount = static_cast<std::size_t>(m_width) * m_height;
+    std::vector<Color32> results;
+    results.reserve(pixelCount);
+    const RowScan scan(m_epoch);
+    // In index order: the runs of this fill's mark get the fill color, the stretches between
+    // them (and everything outside the bounding box) stay clear.
+    for (int y = m_minY; y <= m_maxY; ++y) {
+        const std::uint8_t* row = m_state.data() + RowStart(y);
+        const std::uint8_t* last = row + m_maxX;
+        const std::uint8_t* p = row + m_minX;
+        const std::size_t rowIndex = static_cast<std::size_t>(y) * m_width;
+        for (;;) {
+            p = scan.NextMarked(p, last);
+            if (p > last) {
+                break;
+            }
+            const std::uint8_t* end = scan.NextUnmarked(p + 1);
+            const std::size_t first = rowIndex + static_cast<std::size_t>(p - row);
+            Append(results, m_clearPixels, first - results.size());
+            Append(results, m_fillPixels, static_cast<std::size_t>(end - p));
+            p = end + 1;
+        }
+    }
+    Append(results, m_clearPixels, pixelCount - results.size());
     return results;
 }
 

@@ -59,8 +59,28 @@ public:
     static Color32 ToColor32(Color color);
 
 private:
-    // Fills the run through the fillable pixel (x, y), pushes it on m_ranges and returns it.
+    // A filled run waiting for its neighbour rows to be scanned. The run was found from the row
+    // `Y - dy`, under the parent run [parentStart, parentEnd]; those pixels are known to be
+    // filled, so that part of the row is not scanned again.
+    struct PendingRun {
+        FloodFillRange range;
+        int parentStart;
+        int parentEnd;
+        int dy;
+    };
+
+    // Fills the run through the fillable pixel (x, y) in the visit bytes and returns it.
     FloodFillRange LinearFill(int x, int y);
+    // Fills every run that starts in columns [from, to] of row y and queues it, found from
+    // `parent` in direction dy.
+    void ScanRow(int y, int from, int to, const FloodFillRange& parent, int dy);
+    // Writes the new mask from the visit bytes, one pass, every pixel once.
+    std::vector<Color32> BuildMask() const;
+    // A new mask with no pixel set.
+    std::vector<Color32> ClearMask() const;
+    // Appends `count` pixels copied from `pattern`, a stretch of identical pixels.
+    static void Append(std::vector<Color32>& results, const std::vector<Color32>& pattern,
+                       std::size_t count);
     // Moves to a fresh visit mark for the next fill.
     void NextEpoch();
     // Index in m_state of pixel (0, y).
@@ -68,11 +88,13 @@ private:
         return kPadding + 1 + static_cast<std::size_t>(y) * (static_cast<std::size_t>(m_width) + 1);
     }
 
-    // Bytes of slack before and after m_state, so that 8-byte row scans near the first and
-    // last rows stay inside the array.
-    static constexpr std::size_t kPadding = 8;
+    // Bytes of slack before and after m_state, so that the 32-byte row scans near the first
+    // and last rows stay inside the array.
+    static constexpr std::size_t kPadding = 32;
     // m_state value of a wall; row separators hold it as well.
     static constexpr std::uint8_t kWall = 0xFF;
+    // Length of the ready-made stretches masks are assembled from.
+    static constexpr std::size_t kStretch = 512;
     // Visit marks cycle through 1..kMaxEpoch; the word-wise scans need marks of at most 128.
     static constexpr std::uint8_t kMaxEpoch = 128;
 
@@ -89,9 +111,15 @@ private:
     std::uint8_t m_epoch = 0;
     // Runs whose upper and lower neighbours are still to be scanned. Kept between fills so its
     // storage is reused.
-    std::vector<FloodFillRange> m_ranges;
-    // The mask being built by the current fill.
-    Color32* m_results = nullptr;
+    std::vector<PendingRun> m_ranges;
+    // kStretch (or W·H, if less) clear pixels and as many fill-color pixels.
+    std::vector<Color32> m_clearPixels;
+    std::vector<Color32> m_fillPixels;
+    // Bounding box of the current fill's pixels.
+    int m_minX = 0;
+    int m_maxX = -1;
+    int m_minY = 0;
+    int m_maxY = -1;
 };
 
 }  // namespace TelvaDrawing

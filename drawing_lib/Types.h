@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 // The plain value types the drawing library works on. The library depends on nothing else of
 // the app, so it keeps its own small points and colors; their layouts match the engine's, so
@@ -39,15 +40,18 @@ struct Color {
     constexpr bool operator==(const Color&) const = default;
 };
 
-// A pixel with 8-bit channels in memory order R, G, B, A; default-built as (0, 0, 0, 0).
+// A pixel with 8-bit channels in memory order R, G, B, A. Color32{} is (0, 0, 0, 0). It is
+// deliberately trivial (no default member values), so arrays of pixels are built and copied
+// as plain memory; a mask's W·H pixels would otherwise be copied one at a time.
 struct Color32 {
-    std::uint8_t r = 0;
-    std::uint8_t g = 0;
-    std::uint8_t b = 0;
-    std::uint8_t a = 0;
+    std::uint8_t r;
+    std::uint8_t g;
+    std::uint8_t b;
+    std::uint8_t a;
     constexpr bool operator==(const Color32&) const = default;
 };
 
 static_assert(sizeof(Color32) == 4, "pixels are packed RGBA bytes");
+static_assert(std::is_trivial_v<Color32>, "pixel arrays are copied as plain memory");
 
 }  // namespace TelvaDrawing
