@@ -44,10 +44,8 @@ AppRuntime::AppRuntime(const RuntimeSettings& settings) {
     prefs::Prefs::OpenDefault();
 
     m_engine.AddFrameHook(core::FramePhase::Input, [this] { m_input.BeginFrame(); });
-    m_engine.AddFrameHook(core::FramePhase::AfterUpdate, [] {
-        tween::TweenManager::Main().Update(core::Time::deltaTime(), core::Time::unscaledDeltaTime());
-        io::WebRequests::Poll();
-    });
+    tween::TweenManager::Main().Install(m_engine);
+    io::WebRequests::Install(m_engine);
     m_engine.AddFrameHook(core::FramePhase::Render, [] { render::Camera::RenderAll(); });
 }
 
