@@ -95,7 +95,9 @@ FileUrl::ReadResult FileUrl::Read(std::string_view url, std::size_t maxBytes) {
     int openError = ENOENT;
     std::string path;
     for (const std::string& candidate : paths) {
-        fd = ::open(candidate.c_str(), O_RDONLY | O_CLOEXEC);
+        // Non-blocking, so that a named pipe cannot hold the worker at open(); it is refused
+        // below like every other thing that is not a regular file.
+        fd = ::open(candidate.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd >= 0) {
             path = candidate;
             break;

@@ -66,7 +66,12 @@ core::HookId WebRequests::Install(core::Engine& engine) {
 void WebRequests::Poll() {
     ServiceState& state = State();
     if (state.polling) return;
-    state.polling = true;
+    // Cleared on every way out, a throwing callback included.
+    struct PollingScope {
+        bool& flag;
+        explicit PollingScope(bool& f) : flag(f) { flag = true; }
+        ~PollingScope() { flag = false; }
+    } scope(state.polling);
     std::vector<std::shared_ptr<WebRequest>> finished;
     std::erase_if(state.live, [&](const std::weak_ptr<WebRequest>& entry) {
         std::shared_ptr<WebRequest> request = entry.lock();
@@ -85,7 +90,6 @@ void WebRequests::Poll() {
         request->m_callback = nullptr;
         if (callback) callback(*request);
     }
-    state.polling = false;
 }
 
 void WebRequests::Shutdown() {

@@ -300,7 +300,7 @@ void WebWorker::CompleteTransfer(Transfer& transfer, int curlCode) {
     if (code != CURLE_OK) {
         ClassifyFailure(code, transfer, job);
         // A body cut short or over the limit is of no use to anyone.
-        if (job.result == WebResult::DataProcessingError) job.data.clear();
+        job.data.clear();
     } else if (status >= 400) {
         job.result = WebResult::ProtocolError;
         job.error = transfer.statusLine.empty() ? "HTTP/1.1 " + std::to_string(status)

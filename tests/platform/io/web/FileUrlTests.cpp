@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -103,6 +104,9 @@ TEST_F(FileRequestTest, EscapedAndHostFormsReachTheSameFile) {
 
 TEST_F(FileRequestTest, MissingFileOrFolderIsConnectionError) {
     m_folder.Write("Cache/x", "x");
+    // Opening a pipe nobody writes to would block; it must be refused like a folder.
+    std::string pipe = (m_folder.Path() / "pipe").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     struct Case {
         std::string path;
         std::string error;
@@ -111,6 +115,8 @@ TEST_F(FileRequestTest, MissingFileOrFolderIsConnectionError) {
     const Case cases[] = {
         {root + "/My Works/0_image_9.png", "File not found: " + root + "/My Works/0_image_9.png"},
         {root + "/Cache", "Not a readable file: " + root + "/Cache"},
+        {pipe, "Not a readable file: " + pipe},
+        {"/dev/zero", "Not a readable file: /dev/zero"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -124,6 +124,8 @@ TEST_F(WebRequestTest, TimeoutLimitsTheWholeTransferNotJustSilence) {
     EXPECT_EQ(request->Error(), "Request timeout");
     EXPECT_GE(SecondsSince(start), 0.95);
     EXPECT_LT(SecondsSince(start), 8.0);
+    // The bytes that came before the limit are a cut body, not an answer.
+    EXPECT_TRUE(request->Data().empty());
 }
 
 TEST_F(WebRequestTest, ClosedPortIsConnectionError) {
