@@ -51,10 +51,25 @@ bool StartFirstScene(const LaunchOptions& options) {
     return true;
 }
 
-int SaveScreenshotAtExit(const LaunchOptions& options, const engine::AppRuntime& runtime) {
+// Writes the last frame; with a window, the picture the window shows, read back from it, so
+// the window and the headless frame can be compared.
+int SaveScreenshotAtExit(const LaunchOptions& options, const engine::AppRuntime& runtime,
+                         engine::sdl::SdlBackend* window) {
     if (options.screenshotPath.empty()) return kExitOk;
     std::string error;
-    if (!runtime.SaveFrame(options.screenshotPath, error)) {
+    bool saved = false;
+    if (window) {
+        std::vector<std::uint8_t> rgba;
+        int width = 0, height = 0;
+        if (!window->ReadPresented(rgba, width, height)) {
+            std::fprintf(stderr, "--screenshot: cannot read the window back (is it scaled?)\n");
+            return kExitFailed;
+        }
+        saved = engine::AppRuntime::SavePixels(options.screenshotPath, rgba, width, height, error);
+    } else {
+        saved = runtime.SaveFrame(options.screenshotPath, error);
+    }
+    if (!saved) {
         std::fprintf(stderr, "--screenshot: %s\n", error.c_str());
         return kExitFailed;
     }
@@ -95,7 +110,7 @@ int RunScripted(const LaunchOptions& options, engine::sdl::SdlBackend* window) {
     if (options.frames) backend.RunFrames(*options.frames);
     if (options.seconds) backend.RunSeconds(*options.seconds);
     if (!options.frames && !options.seconds && options.scriptPath.empty()) backend.RunFrames(1);
-    const int shot = SaveScreenshotAtExit(options, backend.runtime());
+    const int shot = SaveScreenshotAtExit(options, backend.runtime(), window);
     return status != kExitOk ? status : shot;
 }
 
@@ -121,7 +136,7 @@ int RunWindowed(const LaunchOptions& options, engine::sdl::SdlBackend& window) {
         const double spare = kFrame - (window.Now() - now);
         if (spare > 0) std::this_thread::sleep_for(std::chrono::duration<double>(spare));
     }
-    return SaveScreenshotAtExit(options, runtime);
+    return SaveScreenshotAtExit(options, runtime, &window);
 }
 
 }  // namespace

@@ -67,11 +67,19 @@ int AppRuntime::FrameWidth() const { return render::Screen::width(); }
 int AppRuntime::FrameHeight() const { return render::Screen::height(); }
 
 bool AppRuntime::SaveFrame(const std::string& path, std::string& error) const {
+    return SavePixels(path, FramePixels(), FrameWidth(), FrameHeight(), error);
+}
+
+bool AppRuntime::SavePixels(const std::string& path, std::span<const std::uint8_t> pixels,
+                            int width, int height, std::string& error) {
     io::Image image;
-    image.width = FrameWidth();
-    image.height = FrameHeight();
-    image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
-    const auto pixels = FramePixels();
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    if (pixels.size() < image.rgba.size()) {
+        error = "the picture is smaller than its size";
+        return false;
+    }
     const std::size_t row = static_cast<std::size_t>(image.width) * 4;
     for (int y = 0; y < image.height; ++y) {
         std::copy_n(pixels.data() + row * (image.height - 1 - y), row, image.rgba.data() + row * y);

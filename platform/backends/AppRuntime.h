@@ -48,6 +48,9 @@ public:
     // Writes the current frame as a PNG file (top row first), atomically. False with error set
     // when it cannot.
     bool SaveFrame(const std::string& path, std::string& error) const;
+    // Writes RGBA8 pixels (row 0 the bottom row) as a PNG file, atomically.
+    static bool SavePixels(const std::string& path, std::span<const std::uint8_t> rgba, int width,
+                           int height, std::string& error);
 
     // Where an object sits on the screen, for scripts that tap by name. The user-interface
     // toolkit installs the real one; until then nothing has a place on the screen.

@@ -212,3 +212,33 @@ void SdlBackend::Present(std::span<const std::uint8_t> rgba, int width, int heig
 }
 
 }  // namespace engine::sdl
+
+namespace engine::sdl {
+
+bool SdlBackend::ReadPresented(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    if (m_state->renderer == nullptr) return false;
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(m_state->renderer, &outputWidth, &outputHeight);
+    // Only an unscaled window shows the frame pixel for pixel.
+    if (outputWidth != m_state->width || outputHeight != m_state->height) return false;
+    width = outputWidth;
+    height = outputHeight;
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> topFirst(row * height);
+    // Draw the last frame again into the window's back buffer and read it before presenting.
+    SDL_SetRenderDrawColor(m_state->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_state->renderer);
+    SDL_RenderCopy(m_state->renderer, m_state->texture, nullptr, nullptr);
+    if (SDL_RenderReadPixels(m_state->renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, topFirst.data(),
+                             static_cast<int>(row)) != 0) {
+        return false;
+    }
+    SDL_RenderPresent(m_state->renderer);
+    rgba.resize(row * height);
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(topFirst.data() + row * (height - 1 - y), row, rgba.data() + row * y);
+    }
+    return true;
+}
+
+}  // namespace engine::sdl

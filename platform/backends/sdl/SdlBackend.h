@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace engine::input {
 class Input;
@@ -38,6 +39,10 @@ public:
     double Now() const;
     // Shows an RGBA8 frame whose row 0 is the bottom row.
     void Present(std::span<const std::uint8_t> rgba, int width, int height);
+    // What the window shows now, read back from SDL as RGBA8 with row 0 the bottom row, at the
+    // frame's size (the presented picture before the window's own scaling). False when SDL
+    // cannot read it.
+    bool ReadPresented(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
     // What the backend keeps of SDL; opaque outside SdlBackend.cpp.
     struct State;
