@@ -24,7 +24,8 @@ constexpr std::size_t kSmallestShapeBytes = 10 * kValueBytes;
 // ---- LoadWorker ----
 
 DataLoader::LoadWorker::LoadWorker(std::shared_ptr<const Bytes> levelFileBytes_)
-    : levelFileBytes(levelFileBytes_ ? std::move(levelFileBytes_) : std::make_shared<const Bytes>()) {}
+    : levelFileBytes(levelFileBytes_ ? std::move(levelFileBytes_)
+                                     : std::make_shared<const Bytes>()) {}
 
 DataLoader::LoadWorker::~LoadWorker() {
     // The thread reads this object's members until it ends, so it must end before they go.
@@ -48,8 +49,8 @@ std::size_t DataLoader::LoadWorker::Remaining() const {
 std::string DataLoader::LoadWorker::Where() const {
     std::string where = std::string("in ") + m_step;
     if (m_shapeId >= 0) where += " of shape " + std::to_string(m_shapeId);
-    where += ", at byte " + std::to_string(byteIndex) + " of " +
-             std::to_string(levelFileBytes->size());
+    where +=
+        ", at byte " + std::to_string(byteIndex) + " of " + std::to_string(levelFileBytes->size());
     return where;
 }
 
@@ -64,8 +65,7 @@ void DataLoader::LoadWorker::CheckRoom(std::int64_t count, std::size_t bytesEach
     if (needed > Remaining()) {
         Fail(std::string("Level file too short: ") + what + " " + std::to_string(count) +
              " needs " + (bytesEach == kSmallestShapeBytes ? "at least " : "") +
-             std::to_string(needed) + " bytes but only " + std::to_string(Remaining()) +
-             " remain");
+             std::to_string(needed) + " bytes but only " + std::to_string(Remaining()) + " remain");
     }
 }
 

@@ -27,7 +27,8 @@ void Worker::StartWorker() {
         m_thread = std::thread([this] { Run(); });
     } catch (const std::system_error& e) {
         // Without a thread the job can never finish, so end it now as a failure the owner sees.
-        error = std::string("Could not start the worker thread: ") + e.what() + "\n" + "in StartWorker";
+        error =
+            std::string("Could not start the worker thread: ") + e.what() + "\n" + "in StartWorker";
         SetStopped();
     }
 }

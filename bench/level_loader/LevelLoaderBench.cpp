@@ -33,8 +33,8 @@ std::shared_ptr<const std::vector<std::uint8_t>> LargeLevel() {
         data.imageWidth = 2048;
         data.imageHeight = 2048;
         for (int k = 0; k < 24; ++k) {
-            data.colors.push_back({(k * 37 % 256) / 255.0f, (k * 91 % 256) / 255.0f,
-                                   (k * 53 % 256) / 255.0f, 1.0f});
+            data.colors.push_back(
+                {(k * 37 % 256) / 255.0f, (k * 91 % 256) / 255.0f, (k * 53 % 256) / 255.0f, 1.0f});
         }
         std::uniform_int_distribution<int> vertexCount(8, 120);
         std::uniform_int_distribution<int> position(0, 1990);
@@ -48,10 +48,11 @@ std::shared_ptr<const std::vector<std::uint8_t>> LargeLevel() {
             shape.numberY = shape.bounds.minY + 28;
             shape.numberSize = 20;
             const int vertices = vertexCount(random);
-            for (int v = 0; v < vertices; ++v) shape.vertices.push_back({offset(random), offset(random)});
+            for (int v = 0; v < vertices; ++v)
+                shape.vertices.push_back({offset(random), offset(random)});
             for (int v = 1; v + 1 < vertices; ++v) {
-                shape.triangles.insert(shape.triangles.end(),
-                                       {0, static_cast<std::uint16_t>(v), static_cast<std::uint16_t>(v + 1)});
+                shape.triangles.insert(shape.triangles.end(), {0, static_cast<std::uint16_t>(v),
+                                                               static_cast<std::uint16_t>(v + 1)});
             }
             data.shapes.push_back(std::move(shape));
         }

@@ -1,5 +1,3 @@
-#include "color_by_number/DataLoader.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,9 +6,10 @@
 #include <thread>
 #include <vector>
 
+#include "color_by_number/DataLoader.h"
 #include "color_by_number/LevelWriter.h"
-#include "tests/color_by_number/LevelFixtures.h"
 #include "platform/core/Log.h"
+#include "tests/color_by_number/LevelFixtures.h"
 
 namespace {
 
@@ -161,9 +160,8 @@ TEST_F(DataLoaderLifecycle, DestroyingALoaderMidLoadEndsItsThreadAndReleasesTheF
         loader.Start(bytes);
         while (parsed.load() == 0) std::this_thread::yield();
     }
+    // The worker, joined and deleted, no longer holds the file.
     EXPECT_EQ(bytes.use_count(), 1);
-    const int atDestruction = parsed.load();
-    EXPECT_GT(atDestruction, 0);
 }
 
 TEST_F(DataLoaderLifecycle, ManyLoadersAtOnceEachGetTheirOwnLevel) {

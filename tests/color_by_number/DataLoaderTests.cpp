@@ -1,5 +1,3 @@
-#include "color_by_number/DataLoader.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "color_by_number/DataLoader.h"
 #include "color_by_number/LevelWriter.h"
-#include "tests/color_by_number/LevelFixtures.h"
 #include "platform/core/Log.h"
+#include "tests/color_by_number/LevelFixtures.h"
 
 namespace {
 
@@ -81,24 +80,24 @@ TEST_F(DataLoaderFormat, SixteenByteFileIsAnEmptyLevel) {
 // trusting the writer.
 TEST_F(DataLoaderFormat, ReadsFieldsInFileOrderLittleEndian) {
     const Bytes bytes = {
-        0x00, 0x04, 0x00, 0x00,  // imageWidth 1024
-        0x00, 0x03, 0x00, 0x00,  // imageHeight 768
-        0x01, 0x00, 0x00, 0x00,  // colorCount 1
+        0x00, 0x04, 0x00, 0x00,                                                  // imageWidth 1024
+        0x00, 0x03, 0x00, 0x00,                                                  // imageHeight 768
+        0x01, 0x00, 0x00, 0x00,                                                  // colorCount 1
         0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00,  // 255, 0, 128
-        0x01, 0x00, 0x00, 0x00,  // shapeCount 1
-        0xFF, 0xFF, 0xFF, 0xFF,  // colorIndex -1
-        0x0A, 0x00, 0x00, 0x00,  // x 10
-        0x14, 0x00, 0x00, 0x00,  // y 20
-        0x05, 0x00, 0x00, 0x00,  // width 5
-        0x01, 0x00, 0x00, 0x00,  // height 1
-        0x2C, 0x01, 0x00, 0x00,  // numberX 300
-        0x00, 0x00, 0x01, 0x00,  // numberY 65536
-        0x0C, 0x00, 0x00, 0x00,  // numberSize 12
-        0x03, 0x00, 0x00, 0x00,  // vertexCount 3
-        0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0xC0,  // (1.0, -2.0)
-        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x20, 0x41,  // (0.0, 10.0)
-        0x00, 0x00, 0xC0, 0x3F, 0x00, 0x00, 0x80, 0x3E,  // (1.5, 0.25)
-        0x03, 0x00, 0x00, 0x00,  // indexCount 3
+        0x01, 0x00, 0x00, 0x00,                                                  // shapeCount 1
+        0xFF, 0xFF, 0xFF, 0xFF,                                                  // colorIndex -1
+        0x0A, 0x00, 0x00, 0x00,                                                  // x 10
+        0x14, 0x00, 0x00, 0x00,                                                  // y 20
+        0x05, 0x00, 0x00, 0x00,                                                  // width 5
+        0x01, 0x00, 0x00, 0x00,                                                  // height 1
+        0x2C, 0x01, 0x00, 0x00,                                                  // numberX 300
+        0x00, 0x00, 0x01, 0x00,                                                  // numberY 65536
+        0x0C, 0x00, 0x00, 0x00,                                                  // numberSize 12
+        0x03, 0x00, 0x00, 0x00,                                                  // vertexCount 3
+        0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0xC0,                          // (1.0, -2.0)
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x20, 0x41,                          // (0.0, 10.0)
+        0x00, 0x00, 0xC0, 0x3F, 0x00, 0x00, 0x80, 0x3E,                          // (1.5, 0.25)
+        0x03, 0x00, 0x00, 0x00,                                                  // indexCount 3
         0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00,  // 2, 65537, 0
     };
     DataLoader loader;
@@ -122,7 +121,8 @@ TEST_F(DataLoaderFormat, ReadsFieldsInFileOrderLittleEndian) {
     EXPECT_EQ(shape.numberX, 300);
     EXPECT_EQ(shape.numberY, 65536);
     EXPECT_EQ(shape.numberSize, 12);
-    const std::vector<engine::core::Vector2> vertices = {{1.0f, -2.0f}, {0.0f, 10.0f}, {1.5f, 0.25f}};
+    const std::vector<engine::core::Vector2> vertices = {
+        {1.0f, -2.0f}, {0.0f, 10.0f}, {1.5f, 0.25f}};
     EXPECT_EQ(shape.vertices, vertices);
     // 65,537 keeps its low 16 bits: 1.
     EXPECT_EQ(shape.triangles, (std::vector<std::uint16_t>{2, 1, 0}));
@@ -134,7 +134,8 @@ TEST_F(DataLoaderFormat, ShapesGetTheirOrdinalAsIdAndKeepEveryField) {
     DataLoader loader;
     ASSERT_EQ(LoadNow(loader, LevelWriter::Write(level)), LoadResult::Complete);
     ASSERT_EQ(loader.shData().shapes.size(), 40u);
-    for (std::size_t k = 0; k < 40; ++k) EXPECT_EQ(loader.shData().shapes[k].id, static_cast<int>(k));
+    for (std::size_t k = 0; k < 40; ++k)
+        EXPECT_EQ(loader.shData().shapes[k].id, static_cast<int>(k));
     EXPECT_TRUE(loader.shData() == level);
 }
 
@@ -192,8 +193,8 @@ TEST_F(DataLoaderFormat, FileCutInAVertexListFails) {
     Bytes bytes = LevelWriter::Write(level);
     // Keep the head, the first shape whole, the second's fields, vertex count and 1.5 vertices.
     const std::size_t head = 4 * (3 + 3 * 2 + 1);
-    const std::size_t firstShape = 4 * (10 + 2 * level.shapes[0].vertices.size() +
-                                        level.shapes[0].triangles.size());
+    const std::size_t firstShape =
+        4 * (10 + 2 * level.shapes[0].vertices.size() + level.shapes[0].triangles.size());
     bytes.resize(head + firstShape + 4 * 9 + 12);
     const std::string line = LoadExpectingError(bytes);
     EXPECT_NE(line.find("Level file too short: vertex count"), std::string::npos) << line;
@@ -238,7 +239,8 @@ struct CountCase {
     const char* expected;
 };
 
-class DataLoaderCounts : public DataLoaderFormat, public ::testing::WithParamInterface<CountCase> {};
+class DataLoaderCounts : public DataLoaderFormat,
+                         public ::testing::WithParamInterface<CountCase> {};
 
 TEST_P(DataLoaderCounts, CountLargerThanTheRestOfTheFileFails) {
     const CountCase c = GetParam();
@@ -267,9 +269,12 @@ TEST_P(DataLoaderCounts, CountLargerThanTheRestOfTheFileFails) {
 INSTANTIATE_TEST_SUITE_P(
     Hostile, DataLoaderCounts,
     ::testing::Values(
-        CountCase{"Palette", std::numeric_limits<std::int32_t>::max(), 0, 0, 0, "palette count 2147483647 needs 25769803764"},
-        CountCase{"PaletteJustTooBig", 3, 0, 0, 0, "palette count 3 needs 36 bytes but only 32 remain"},
-        CountCase{"Shapes", 0, std::numeric_limits<std::int32_t>::max(), 3, 3, "shape count 2147483647 needs at least"},
+        CountCase{"Palette", std::numeric_limits<std::int32_t>::max(), 0, 0, 0,
+                  "palette count 2147483647 needs 25769803764"},
+        CountCase{"PaletteJustTooBig", 3, 0, 0, 0,
+                  "palette count 3 needs 36 bytes but only 32 remain"},
+        CountCase{"Shapes", 0, std::numeric_limits<std::int32_t>::max(), 3, 3,
+                  "shape count 2147483647 needs at least"},
         CountCase{"Vertices", 0, 1, 0x40000000, 0, "vertex count 1073741824 needs 8589934592"},
         CountCase{"Indices", 0, 1, 3, 0x7FFFFFF0, "index count 2147483632 needs 8589934528"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -281,7 +286,8 @@ struct IndexCase {
     const char* expected;  // empty when the shape loads
 };
 
-class DataLoaderIndices : public DataLoaderFormat, public ::testing::WithParamInterface<IndexCase> {};
+class DataLoaderIndices : public DataLoaderFormat,
+                          public ::testing::WithParamInterface<IndexCase> {};
 
 TEST_P(DataLoaderIndices, StoredIndexMustBeBelowTheVertexCount) {
     const IndexCase& c = GetParam();
@@ -313,18 +319,23 @@ INSTANTIATE_TEST_SUITE_P(
         IndexCase{"InRange", 3, {0, 1, 2, 2, 1, 0}, ""},
         IndexCase{"HighBitsDropped", 3, {65536, 65537, 65538 + 65536}, ""},
         IndexCase{"NegativeKeepsLow16", 65536, {-1, 0, 1}, ""},
-        IndexCase{"OnePastTheEnd", 3, {0, 1, 3}, "triangle index 3 (low 16 bits 3) not below the shape's vertex count 3"},
-        IndexCase{"HighBitsHideOutOfRange", 3, {65539, 0, 1}, "triangle index 65539 (low 16 bits 3)"},
+        IndexCase{"OnePastTheEnd",
+                  3,
+                  {0, 1, 3},
+                  "triangle index 3 (low 16 bits 3) not below the shape's vertex count 3"},
+        IndexCase{
+            "HighBitsHideOutOfRange", 3, {65539, 0, 1}, "triangle index 65539 (low 16 bits 3)"},
         IndexCase{"NegativeOutOfRange", 4, {0, 1, -1}, "triangle index -1 (low 16 bits 65535)"},
         IndexCase{"NoVertices", 0, {0, 0, 0}, "vertex count 0"},
-        IndexCase{"NotWholeTriangles", 3, {0, 1, 2, 0}, "index count 4 that is not a multiple of 3"}),
+        IndexCase{
+            "NotWholeTriangles", 3, {0, 1, 2, 0}, "index count 4 that is not a multiple of 3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The reader primitives on their own, without a thread.
 TEST(LoadWorkerReader, DecodesLittleEndianAtAnyOffset) {
-    const auto bytes = std::make_shared<const Bytes>(Bytes{
-        0x99, 0x78, 0x56, 0x34, 0x12, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x80,
-        0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0xC0, 0x7F, 0x01, 0x00, 0x00, 0x00});
+    const auto bytes = std::make_shared<const Bytes>(
+        Bytes{0x99, 0x78, 0x56, 0x34, 0x12, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x80,
+              0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0xC0, 0x7F, 0x01, 0x00, 0x00, 0x00});
     DataLoader::LoadWorker worker(bytes);
     worker.Begin();
     EXPECT_EQ(worker.byteIndex, 0u);

@@ -45,8 +45,8 @@ inline ShapesData MakeLevel(std::uint32_t seed, int colorCount, int shapeCount, 
     data.imageHeight = 768;
     std::uniform_int_distribution<int> channel(0, 255);
     for (int k = 0; k < colorCount; ++k) {
-        data.colors.push_back({channel(random) / 255.0f, channel(random) / 255.0f,
-                               channel(random) / 255.0f, 1.0f});
+        data.colors.push_back(
+            {channel(random) / 255.0f, channel(random) / 255.0f, channel(random) / 255.0f, 1.0f});
     }
     std::uniform_int_distribution<int> vertices(3, maxVertices);
     std::uniform_int_distribution<int> color(-1, colorCount - 1);

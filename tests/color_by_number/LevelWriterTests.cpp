@@ -1,5 +1,3 @@
-#include "color_by_number/LevelWriter.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,8 +7,9 @@
 #include <vector>
 
 #include "color_by_number/DataLoader.h"
-#include "tests/color_by_number/LevelFixtures.h"
+#include "color_by_number/LevelWriter.h"
 #include "platform/core/Log.h"
+#include "tests/color_by_number/LevelFixtures.h"
 
 namespace {
 
@@ -40,7 +39,7 @@ TEST(LevelWriter, WritesTheExactByteLayout) {
         0x02, 0x01, 0x00, 0x00, 0xFE, 0xFF, 0xFF, 0xFF,  // 258, -2
         0x01, 0x00, 0x00, 0x00,                          // one color
         0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00,
-        0x01, 0x00, 0x00, 0x00,  // one shape
+        0x01, 0x00, 0x00, 0x00,                                                  // one shape
         0x00, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x14, 0x00, 0x00, 0x00,  // 0, 10, 20
         0x05, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,                          // 5, 1
         0x0C, 0x00, 0x00, 0x00, 0x14, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00,  // 12, 20, 7
@@ -68,14 +67,13 @@ TEST_P(LevelWriterChannel, RoundsAndClampsToByteRange) {
     EXPECT_EQ(writer.Bytes(), expected.Bytes());
 }
 
-INSTANTIATE_TEST_SUITE_P(Channels, LevelWriterChannel,
-                         ::testing::Values(ChannelCase{"Zero", 0.0f, 0}, ChannelCase{"One", 1.0f, 255},
-                                           ChannelCase{"Half", 0.50196f, 128},
-                                           ChannelCase{"BelowHalf", 0.499f, 127},
-                                           ChannelCase{"Above", 1.7f, 255},
-                                           ChannelCase{"Below", -0.2f, 0},
-                                           ChannelCase{"NaN", std::numeric_limits<float>::quiet_NaN(), 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Channels, LevelWriterChannel,
+    ::testing::Values(ChannelCase{"Zero", 0.0f, 0}, ChannelCase{"One", 1.0f, 255},
+                      ChannelCase{"Half", 0.50196f, 128}, ChannelCase{"BelowHalf", 0.499f, 127},
+                      ChannelCase{"Above", 1.7f, 255}, ChannelCase{"Below", -0.2f, 0},
+                      ChannelCase{"NaN", std::numeric_limits<float>::quiet_NaN(), 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelWriter, TakeBytesEmptiesTheWriter) {
     LevelWriter writer;

@@ -1,9 +1,9 @@
-#include "color_by_number/Shape.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdint>
+
+#include "color_by_number/Shape.h"
 
 using colorwood::bynumber::Shape;
 using Bounds = Shape::ShapeBounds;
@@ -31,15 +31,13 @@ TEST_P(ShapeBoundsFromBox, GivesInclusiveMinimumAndMaximum) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, ShapeBoundsFromBox,
-    ::testing::Values(BoxCase{10, 20, 5, 1, 10, 14, 20, 20, 5, 1},
-                      BoxCase{0, 0, 1, 1, 0, 0, 0, 0, 1, 1},
-                      // An empty box ends one pixel before it starts.
-                      BoxCase{4, 6, 0, 0, 4, 3, 6, 5, 0, 0},
-                      BoxCase{-8, -3, 4, 2, -8, -5, -3, -2, 4, 2},
-                      // Hostile extremes from a file wrap around instead of overflowing.
-                      BoxCase{INT32_MAX, 0, 2, 1, INT32_MAX, INT32_MIN, 0, 0, 2, 1},
-                      BoxCase{INT32_MIN, INT32_MIN, 0, 0, INT32_MIN, INT32_MAX, INT32_MIN,
-                              INT32_MAX, 0, 0}));
+    ::testing::Values(
+        BoxCase{10, 20, 5, 1, 10, 14, 20, 20, 5, 1}, BoxCase{0, 0, 1, 1, 0, 0, 0, 0, 1, 1},
+        // An empty box ends one pixel before it starts.
+        BoxCase{4, 6, 0, 0, 4, 3, 6, 5, 0, 0}, BoxCase{-8, -3, 4, 2, -8, -5, -3, -2, 4, 2},
+        // Hostile extremes from a file wrap around instead of overflowing.
+        BoxCase{INT32_MAX, 0, 2, 1, INT32_MAX, INT32_MIN, 0, 0, 2, 1},
+        BoxCase{INT32_MIN, INT32_MIN, 0, 0, INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX, 0, 0}));
 
 TEST(ShapeBounds, FourArgumentConstructorTakesMinXMinYMaxXMaxY) {
     const Bounds bounds(1, 2, 30, 40);

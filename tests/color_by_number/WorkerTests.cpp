@@ -1,5 +1,3 @@
-#include "color_by_number/Worker.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "color_by_number/Worker.h"
 #include "platform/core/Log.h"
 
 using colorwood::bynumber::Worker;
