@@ -47,8 +47,8 @@ TEST(AudioClipWav, SkipsUnknownChunksAndGivesTheLength) {
 
 TEST(AudioClipWav, RefusesBrokenFiles) {
     const auto good = MakeWav(1, 1, 8000, 16, {1, 0, 2, 0});
-    auto cut = good;
-    cut.resize(cut.size() - 3);  // the data chunk claims more than is there
+    // The data chunk claims more than is there.
+    const std::vector<std::uint8_t> cut(good.begin(), good.begin() + static_cast<long>(good.size()) - 3);
     auto noFormat = good;
     std::memcpy(noFormat.data() + 12, "junk", 4);
     struct Case {
