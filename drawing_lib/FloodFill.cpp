@@ -1,12 +1,24 @@
 #include "drawing_lib/FloodFill.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
-#include "drawing_lib/RowScan.h"
-
 namespace TelvaDrawing {
+
+namespace {
+
+constexpr std::uint64_t kAll = ~std::uint64_t{0};
+
+// Bits `from`..63 of a word.
+constexpr std::uint64_t BitsFrom(int from) { return kAll << from; }
+// Bits 0..`through` of a word.
+constexpr std::uint64_t BitsThrough(int through) {
+    return through == 63 ? kAll : (std::uint64_t{1} << (through + 1)) - 1;
+}
+
+}  // namespace
 
 FloodFill::FloodFill(std::span<const Color32> colors, Vector2Int size, float tollerance,
                      Color fillColor)
@@ -20,28 +32,30 @@ FloodFill::FloodFill(std::span<const Color32> colors, Vector2Int size, float tol
         m_height = 0;
     }
     const std::size_t pixelCount = static_cast<std::size_t>(m_width) * m_height;
-    const std::size_t stride = static_cast<std::size_t>(m_width) + 1;
-    m_state.assign(2 * kPadding + static_cast<std::size_t>(m_height) * stride + 1, kWall);
+    m_wordsPerRow = static_cast<std::size_t>(m_width) / 64 + 1;
+    m_passable.assign(static_cast<std::size_t>(m_height) * m_wordsPerRow, 0);
+    m_filled.assign(m_passable.size(), 0);
 
-    // A channel value is dark when it is below the threshold; comparing the integer channel with
-    // the float threshold once per value keeps every threshold (fractions, 0, above 255, NaN)
-    // exactly as the per-pixel comparison would treat it.
+    // A channel value is dark when it is below the threshold; comparing each integer channel
+    // value with the float threshold once keeps every threshold (fractions, 0, above 255, NaN)
+    // exactly as a per-pixel comparison treats it.
     bool dark[256];
     for (int v = 0; v < 256; ++v) {
         dark[v] = static_cast<float>(v) < tollerance;
     }
     const std::size_t known = std::min(pixelCount, colors.size());
     for (int y = 0; y < m_height; ++y) {
-        std::uint8_t* row = m_state.data() + RowStart(y);
         const std::size_t first = static_cast<std::size_t>(y) * m_width;
         if (first >= known) {
             break;
         }
-        const int columns = static_cast<int>(std::min<std::size_t>(m_width, known - first));
         const Color32* pixels = colors.data() + first;
+        const int columns = static_cast<int>(std::min<std::size_t>(m_width, known - first));
+        std::uint64_t* row = m_passable.data() + RowWord(y);
         for (int x = 0; x < columns; ++x) {
             const Color32 c = pixels[x];
-            row[x] = (dark[c.r] && dark[c.g] && dark[c.b]) ? kWall : 0;
+            const bool passable = !(dark[c.r] && dark[c.g] && dark[c.b]);
+            row[x / 64] |= static_cast<std::uint64_t>(passable) << (x % 64);
         }
     }
     m_ranges.reserve(static_cast<std::size_t>(m_height) * 2 + 64);
@@ -67,30 +81,52 @@ bool FloodFill::CheckPixel(int index) const {
     }
     const int y = index / m_width;
     const int x = index % m_width;
-    return m_state[RowStart(y) + x] != kWall;
+    return (m_passable[RowWord(y) + x / 64] >> (x % 64)) & 1;
 }
 
-void FloodFill::NextEpoch() {
-    if (m_epoch < kMaxEpoch) {
-        ++m_epoch;
+void FloodFill::MarkRun(int startX, int endX, int y) {
+    std::uint64_t* row = m_filled.data() + RowWord(y);
+    const int first = startX / 64;
+    const int last = endX / 64;
+    if (first == last) {
+        row[first] |= BitsFrom(startX % 64) & BitsThrough(endX % 64);
         return;
     }
-    // The marks are used up: forget every visit (walls stay) and start again at 1.
-    for (std::uint8_t& b : m_state) {
-        if (b != kWall) {
-            b = 0;
-        }
-    }
-    m_epoch = 1;
+    row[first] |= BitsFrom(startX % 64);
+    std::fill(row + first + 1, row + last, kAll);
+    row[last] |= BitsThrough(endX % 64);
 }
 
 FloodFill::FloodFillRange FloodFill::LinearFill(int x, int y) {
-    const RowScan scan(m_epoch);
-    std::uint8_t* row = m_state.data() + RowStart(y);
-    std::uint8_t* at = row + x;
-    const int startX = static_cast<int>(scan.PrevBlocked(at - 1) - row) + 1;
-    const int endX = static_cast<int>(scan.NextBlocked(at + 1) - row) - 1;
-    std::memset(row + startX, m_epoch, static_cast<std::size_t>(endX - startX + 1));
+    const std::size_t row = RowWord(y);
+    const std::size_t at = row + static_cast<std::size_t>(x / 64);
+    const int bit = x % 64;
+
+    // Right: the first pixel after x that cannot be filled. The row's spare bits are walls,
+    // so this stops inside the row.
+    std::size_t w = at;
+    std::uint64_t stop = ~Fillable(w) & BitsFrom(bit);
+    while (stop == 0) {
+        stop = ~Fillable(++w);
+    }
+    const int endX = static_cast<int>((w - row) * 64) + std::countr_zero(stop) - 1;
+
+    // Left: the last pixel before x that cannot be filled, or the row's start.
+    int startX = 0;
+    w = at;
+    stop = bit == 0 ? 0 : ~Fillable(w) & BitsThrough(bit - 1);
+    for (;;) {
+        if (stop != 0) {
+            startX = static_cast<int>((w - row) * 64) + 63 - std::countl_zero(stop) + 1;
+            break;
+        }
+        if (w == row) {
+            break;
+        }
+        stop = ~Fillable(--w);
+    }
+
+    MarkRun(startX, endX, y);
     m_minX = std::min(m_minX, startX);
     m_maxX = std::max(m_maxX, endX);
     m_minY = std::min(m_minY, y);
@@ -102,28 +138,26 @@ void FloodFill::ScanRow(int y, int from, int to, const FloodFillRange& parent, i
     if (from > to || y < 0 || y >= m_height) {
         return;
     }
-    const RowScan scan(m_epoch);
-    const std::uint8_t* row = m_state.data() + RowStart(y);
-    const std::uint8_t* last = row + to;
-    const std::uint8_t* p = row + from;
-    for (;;) {
-        p = scan.NextFillable(p, last);
-        if (p > last) {
+    const std::size_t row = RowWord(y);
+    const std::size_t lastWord = row + static_cast<std::size_t>(to / 64);
+    while (from <= to) {
+        std::size_t w = row + static_cast<std::size_t>(from / 64);
+        std::uint64_t open = Fillable(w) & BitsFrom(from % 64);
+        while (open == 0 && w < lastWord) {
+            open = Fillable(++w);
+        }
+        if (open == 0) {
             return;
         }
-        const FloodFillRange run = LinearFill(static_cast<int>(p - row), y);
+        const int x = static_cast<int>((w - row) * 64) + std::countr_zero(open);
+        if (x > to) {
+            return;
+        }
+        const FloodFillRange run = LinearFill(x, y);
         m_ranges.push_back({run, parent.StartX, parent.EndX, dy});
-        // The pixel right after a run is blocked, so the next candidate is one further.
-        p = row + run.EndX + 2;
+        // The pixel right after a run cannot be filled, so the next candidate is one further.
+        from = run.EndX + 2;
     }
-}
-
-std::vector<Color32> FloodFill::ClearMask() const {
-    const std::size_t pixelCount = static_cast<std::size_t>(m_width) * m_height;
-    std::vector<Color32> results;
-    results.reserve(pixelCount);
-    Append(results, m_clearPixels, pixelCount);
-    return results;
 }
 
 std::vector<Color32> FloodFill::FillMask(Vector2 position) {
@@ -135,11 +169,15 @@ std::vector<Color32> FloodFill::FillMask(Vector2 position) {
     }
     const int seedX = std::min(static_cast<int>(position.x), m_width - 1);
     const int seedY = std::min(static_cast<int>(position.y), m_height - 1);
-    if (m_state[RowStart(seedY) + seedX] == kWall) {
+    if (!((m_passable[RowWord(seedY) + seedX / 64] >> (seedX % 64)) & 1)) {
         return ClearMask();
     }
 
-    NextEpoch();
+    // Forget the previous fill: only the rows it reached carry bits.
+    if (m_minY <= m_maxY) {
+        std::fill(m_filled.begin() + static_cast<std::ptrdiff_t>(RowWord(m_minY)),
+                  m_filled.begin() + static_cast<std::ptrdiff_t>(RowWord(m_maxY + 1)), 0);
+    }
     m_minX = m_width;
     m_maxX = -1;
     m_minY = m_height;
@@ -178,28 +216,45 @@ void FloodFill::Append(std::vector<Color32>& results, const std::vector<Color32>
     }
 }
 
+std::vector<Color32> FloodFill::ClearMask() const {
+    const std::size_t pixelCount = static_cast<std::size_t>(m_width) * m_height;
+    std::vector<Color32> results;
+    results.reserve(pixelCount);
+    Append(results, m_clearPixels, pixelCount);
+    return results;
+}
+
 std::vector<Color32> FloodFill::BuildMask() const {
     const std::size_t pixelCount = static_cast<std::size_t>(m_width) * m_height;
     std::vector<Color32> results;
     results.reserve(pixelCount);
-    const RowScan scan(m_epoch);
-    // In index order: the runs of this fill's mark get the fill color, the stretches between
-    // them (and everything outside the bounding box) stay clear.
+    // In index order: the filled runs get the fill color, the stretches between them (and
+    // everything outside the bounding box) stay clear.
+    const std::size_t firstWord = static_cast<std::size_t>(m_minX / 64);
+    const std::size_t lastWord = static_cast<std::size_t>(m_maxX / 64);
     for (int y = m_minY; y <= m_maxY; ++y) {
-        const std::uint8_t* row = m_state.data() + RowStart(y);
-        const std::uint8_t* last = row + m_maxX;
-        const std::uint8_t* p = row + m_minX;
+        const std::size_t row = RowWord(y);
+        const std::uint64_t* filled = m_filled.data() + row;
         const std::size_t rowIndex = static_cast<std::size_t>(y) * m_width;
+        std::size_t w = firstWord;
+        std::uint64_t bits = filled[w];
         for (;;) {
-            p = scan.NextMarked(p, last);
-            if (p > last) {
+            while (bits == 0 && w < lastWord) {
+                bits = filled[++w];
+            }
+            if (bits == 0) {
                 break;
             }
-            const std::uint8_t* end = scan.NextUnmarked(p + 1);
-            const std::size_t first = rowIndex + static_cast<std::size_t>(p - row);
-            Append(results, m_clearPixels, first - results.size());
-            Append(results, m_fillPixels, static_cast<std::size_t>(end - p));
-            p = end + 1;
+            const std::size_t startX = w * 64 + std::countr_zero(bits);
+            // The run ends at the first clear bit; the row's spare bits are never set.
+            std::uint64_t gaps = ~bits & BitsFrom(static_cast<int>(startX % 64));
+            while (gaps == 0) {
+                gaps = ~filled[++w];
+            }
+            const std::size_t endX = w * 64 + std::countr_zero(gaps);  // exclusive
+            Append(results, m_clearPixels, rowIndex + startX - results.size());
+            Append(results, m_fillPixels, endX - startX);
+            bits = filled[w] & BitsFrom(static_cast<int>(endX % 64));
         }
     }
     Append(results, m_clearPixels, pixelCount - results.size());

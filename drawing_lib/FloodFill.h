@@ -16,7 +16,8 @@ namespace TelvaDrawing {
 // main thread; one object must not be used from two threads at once.
 //
 // Which pixels are walls is fixed by the page and the threshold, so the constructor computes
-// it once; a fill then only scans rows of that map and writes the mask.
+// that once, one bit per pixel; a fill then steps through rows 64 pixels at a time and writes
+// each mask pixel exactly once.
 class FloodFill {
 public:
     // One horizontal run of filled pixels; a run with EndX < StartX is empty.
@@ -69,53 +70,51 @@ private:
         int dy;
     };
 
-    // Fills the run through the fillable pixel (x, y) in the visit bytes and returns it.
+    // Fills the run through the fillable pixel (x, y) and returns it.
     FloodFillRange LinearFill(int x, int y);
-    // Fills every run that starts in columns [from, to] of row y and queues it, found from
+    // Fills and queues every run that has a pixel in columns [from, to] of row y, found from
     // `parent` in direction dy.
     void ScanRow(int y, int from, int to, const FloodFillRange& parent, int dy);
-    // Writes the new mask from the visit bytes, one pass, every pixel once.
+    // Marks columns [startX, endX] of row y as filled.
+    void MarkRun(int startX, int endX, int y);
+    // Writes the new mask from the filled bits: every pixel once, in index order.
     std::vector<Color32> BuildMask() const;
     // A new mask with no pixel set.
     std::vector<Color32> ClearMask() const;
     // Appends `count` pixels copied from `pattern`, a stretch of identical pixels.
     static void Append(std::vector<Color32>& results, const std::vector<Color32>& pattern,
                        std::size_t count);
-    // Moves to a fresh visit mark for the next fill.
-    void NextEpoch();
-    // Index in m_state of pixel (0, y).
-    std::size_t RowStart(int y) const {
-        return kPadding + 1 + static_cast<std::size_t>(y) * (static_cast<std::size_t>(m_width) + 1);
-    }
 
-    // Bytes of slack before and after m_state, so that the 32-byte row scans near the first
-    // and last rows stay inside the array.
-    static constexpr std::size_t kPadding = 32;
-    // m_state value of a wall; row separators hold it as well.
-    static constexpr std::uint8_t kWall = 0xFF;
-    // Length of the ready-made stretches masks are assembled from.
+    // Pixel x of row y is bit x % 64 of word y·m_wordsPerRow + x / 64.
+    std::size_t RowWord(int y) const { return static_cast<std::size_t>(y) * m_wordsPerRow; }
+    // The pixels of word w (an index from RowWord) that can still be filled.
+    std::uint64_t Fillable(std::size_t w) const { return m_passable[w] & ~m_filled[w]; }
+
+    // Length of the ready-made stretches masks are assembled from. Short copies keep to plain
+    // vector stores; long ones switch to string-move instructions, which are much slower on
+    // some processors.
     static constexpr std::size_t kStretch = 512;
-    // Visit marks cycle through 1..kMaxEpoch; the word-wise scans need marks of at most 128.
-    static constexpr std::uint8_t kMaxEpoch = 128;
 
     int m_width = 0;
     int m_height = 0;
     float m_tollerance = 0.0f;
     Color m_fillColor;
     Color32 m_fillPixel;
-    // One byte per pixel, rows of W bytes separated by one wall byte (so each row is fenced on
-    // both sides and scans need no bounds tests): kWall for a wall, otherwise the visit mark of
-    // the last fill that reached the pixel. A pixel is fillable in the current fill when its
-    // byte is below m_epoch, which makes a new fill cost no clearing at all.
-    std::vector<std::uint8_t> m_state;
-    std::uint8_t m_epoch = 0;
+    // Words per row: one more than W needs, so that every row ends in at least one wall bit
+    // and a search to the right always stops inside its row.
+    std::size_t m_wordsPerRow = 1;
+    // One bit per pixel, fixed by the page and the threshold: 1 where the pixel can be filled.
+    std::vector<std::uint64_t> m_passable;
+    // One bit per pixel: 1 where the current fill has reached. Rows the previous fill touched
+    // are cleared at the start of the next one, so no fill pays for the whole page.
+    std::vector<std::uint64_t> m_filled;
     // Runs whose upper and lower neighbours are still to be scanned. Kept between fills so its
     // storage is reused.
     std::vector<PendingRun> m_ranges;
     // kStretch (or W·H, if less) clear pixels and as many fill-color pixels.
     std::vector<Color32> m_clearPixels;
     std::vector<Color32> m_fillPixels;
-    // Bounding box of the current fill's pixels.
+    // Bounding box of the current (or last) fill's pixels.
     int m_minX = 0;
     int m_maxX = -1;
     int m_minY = 0;

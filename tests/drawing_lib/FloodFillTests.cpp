@@ -457,8 +457,30 @@ TEST(FloodFillPropertyTest, MatchesABreadthFirstFillOnRandomPages) {
     }
 }
 
-// A page's object serves hundreds of fills; the visit bookkeeping must never leak from one
-// fill into the next, however many there were before.
+// Rows are handled 64 pixels at a time; widths around those steps are where runs, row ends
+// and row starts meet word edges.
+TEST(FloodFillPropertyTest, MatchesABreadthFirstFillAtWordEdges) {
+    const unsigned baseSeed = std::random_device{}();
+    int round = 0;
+    for (const int width : {1, 2, 63, 64, 65, 127, 128, 129, 191, 192, 193}) {
+        const unsigned seed = baseSeed + static_cast<unsigned>(round++);
+        SCOPED_TRACE(testing::Message() << "seed " << seed << " width " << width);
+        std::mt19937 rng(seed);
+        const int height = std::uniform_int_distribution<int>(1, 40)(rng);
+        const std::vector<Color32> pixels = RandomPage(rng, width, height);
+        FloodFill fill(pixels, {width, height}, kThreshold, kWhite);
+        for (int touch = 0; touch < 20; ++touch) {
+            const int x = std::uniform_int_distribution<int>(0, width - 1)(rng);
+            const int y = std::uniform_int_distribution<int>(0, height - 1)(rng);
+            SCOPED_TRACE(testing::Message() << "touch " << x << "," << y);
+            ASSERT_EQ(fill.FillMask({static_cast<float>(x), static_cast<float>(y)}),
+                      ReferenceFill(pixels, width, height, kThreshold, x, y));
+        }
+    }
+}
+
+// A page's object serves hundreds of fills; what one fill reached must never leak into the
+// next, however many there were before.
 TEST(FloodFillPropertyTest, StaysExactOverManyFillsOfOnePage) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE(testing::Message() << "seed " << seed);
