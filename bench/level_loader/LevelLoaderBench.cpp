@@ -94,6 +94,9 @@ BENCHMARK(BM_MemcpyLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Keeps the console output and remembers each benchmark's bytes per second.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
+    // Without colors, so the summary line reads cleanly in logs.
+    SummaryReporter() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
