@@ -10,7 +10,9 @@
 //   floodfill IMAGE ours_ms=X opencv_ms=Y ratio=X/Y mpix_per_s=Z
 // where X and Y are medians over the repetitions and Z is the page's pixels (the size of the
 // mask each call delivers) per second of our fill. Google Benchmark flags are passed through;
-// without any, each case runs 9 interleaved repetitions, which takes a few seconds.
+// by default each case runs 9 interleaved repetitions, which takes a few seconds. A bare
+// W·H mask allocation is timed as well and shown on stderr: it is the floor for any fill that
+// returns a fresh RGBA mask.
 //
 // Both sides do the same work per call: decide passability the same way, fill the region
 // 4-connected from the same seed, and hand back a fresh mask the caller owns. Ours keeps its
@@ -19,6 +21,7 @@
 // new zeroed mask with FLOODFILL_MASK_ONLY. Before timing, the two masks are compared pixel
 // for pixel and the program stops if they differ.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -154,6 +157,8 @@ std::size_t CheckSameRegion(const BenchPage& page, FloodFill& fill, const cv::Ma
 // Forwards everything to the console table and keeps the time of every repetition.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
+    MedianReporter() : ConsoleReporter(isatty(fileno(stderr)) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& reports) override {
         ConsoleReporter::ReportRuns(reports);
         for (const Run& run : reports) {
@@ -183,15 +188,26 @@ private:
 
 }  // namespace
 
+// Whether the command line already sets the Google Benchmark flag `name`.
+bool HasFlag(int argc, char** argv, const std::string& name) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]).rfind(name, 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int main(int argc, char** argv) {
+    // Defaults for a quick, steady run; any of them can be overridden on the command line.
+    std::vector<std::string> defaults = {"--benchmark_repetitions=9",
+                                         "--benchmark_enable_random_interleaving=true",
+                                         "--benchmark_min_time=0.05"};
     std::vector<char*> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=9";
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    std::string minTime = "--benchmark_min_time=0.05";
-    if (argc == 1) {
-        args.push_back(repetitions.data());
-        args.push_back(interleave.data());
-        args.push_back(minTime.data());
+    for (std::string& flag : defaults) {
+        if (!HasFlag(argc, argv, flag.substr(0, flag.find('=')))) {
+            args.push_back(flag.data());
+        }
     }
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
@@ -245,6 +261,22 @@ int main(int argc, char** argv) {
             ->UseRealTime();
     }
 
+    // The floor for any fill that hands back a fresh W·H RGBA mask: allocating and clearing
+    // it. Reported on stderr only, next to the table, to read the small-region figures by.
+    for (const BenchPage& page : pages) {
+        const std::size_t count = page.pixels.size();
+        benchmark::RegisterBenchmark(("bare_mask/" + page.name).c_str(),
+                                     [count](benchmark::State& state) {
+                                         for (auto _ : state) {
+                                             std::vector<Color32> mask(count, Color32{});
+                                             benchmark::DoNotOptimize(mask.data());
+                                             benchmark::ClobberMemory();
+                                         }
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+
     MedianReporter reporter;
     reporter.SetOutputStream(&std::cerr);
     reporter.SetErrorStream(&std::cerr);
@@ -256,6 +288,11 @@ int main(int argc, char** argv) {
         const double theirs = reporter.MedianMs("opencv/" + page.name);
         if (ours <= 0.0 || theirs <= 0.0) {
             continue;  // filtered out on the command line
+        }
+        const double bare = reporter.MedianMs("bare_mask/" + page.name);
+        if (bare > 0.0) {
+            std::fprintf(stderr, "%s: a bare %dx%d RGBA mask alone takes %.3f ms\n",
+                         page.name.c_str(), page.width, page.height, bare);
         }
         const double mpix = static_cast<double>(page.pixels.size()) / 1e6;
         std::printf("floodfill %s ours_ms=%.3f opencv_ms=%.3f ratio=%.3f mpix_per_s=%.1f\n",
