@@ -33,12 +33,13 @@ std::vector<Vector3> DrawPoints::CreateCurve(std::span<const Vector3> controlPoi
         const float dx = p2.x - p1.x;
         const float dy = p2.y - p1.y;
         const float step = 1.0f / (3.0f * std::sqrt(dx * dx + dy * dy));
-        // Also false for NaN; coinciding middle points give an infinite step.
-        if (!(step < 1.0f)) {
+        // Coinciding middle points give an infinite step. A zero or NaN step (a point at
+        // infinity or NaN) would never reach t = 1, so it adds nothing either.
+        if (!(step < 1.0f && step > 0.0f)) {
             continue;
         }
         // t is k·step rather than a running sum, so long segments do not drift.
-        for (int k = 1;; ++k) {
+        for (int k = 1; k <= kMaxSegmentPoints; ++k) {
             const float t = static_cast<float>(k) * step;
             if (!(t < 1.0f)) {
                 break;

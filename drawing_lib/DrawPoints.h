@@ -17,7 +17,8 @@ public:
     // Points on a smooth curve through `controlPoints`: one uniform Catmull-Rom segment per
     // group of four control points starting at indices 0, 3, 6, ..., about three points per
     // unit of length between each segment's two middle points. The first segment also yields
-    // its start point (control point 1). Fewer than 4 control points give an empty list.
+    // its start point (control point 1). Fewer than 4 control points give an empty list; a
+    // segment with a non-finite middle point adds nothing after its start.
     static std::vector<Vector3> CreateCurve(std::span<const Vector3> controlPoints);
 
     // The point at parameter t (0..1) of the Catmull-Rom segment from `_p1` (t = 0) to `_p2`
@@ -41,6 +42,10 @@ public:
 
     // The bound on the steps of one CreateDottedPoint walk.
     static constexpr int kMaxSteps = 10000;
+    // The most points one curve segment adds after its start: a bound only middle points about
+    // 350,000 units apart reach, far beyond any page, so that a wild coordinate cannot make
+    // the list grow without end.
+    static constexpr int kMaxSegmentPoints = 1 << 20;
 };
 
 }  // namespace TelvaDrawing

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "drawing_lib/DrawPoints.h"
@@ -56,6 +57,22 @@ TEST(CreateCurveTest, MiddlePointsCloserThanAThirdAddNothingMore) {
 
 // On evenly spaced points of a line the curve is the line itself, walked at constant speed, so
 // the points are easy to predict: about three per unit, the end point left out.
+TEST(CreateCurveTest, NonFiniteMiddlePointsEndTheSegment) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const float wild : {inf, -inf, nan}) {
+        SCOPED_TRACE(testing::Message() << "coordinate " << wild);
+        const std::vector<Vector3> points{{0, 0, 0}, {1, 1, 0}, {wild, 1, 0}, {2, 1, 0}};
+        EXPECT_EQ(DrawPoints::CreateCurve(points).size(), 1u);
+    }
+}
+
+TEST(CreateCurveTest, VeryLongSegmentIsBounded) {
+    const std::vector<Vector3> points{{0, 0, 0}, {0, 0, 0}, {1e9f, 0, 0}, {2e9f, 0, 0}};
+    EXPECT_EQ(DrawPoints::CreateCurve(points).size(),
+              1u + static_cast<std::size_t>(DrawPoints::kMaxSegmentPoints));
+}
+
 TEST(CreateCurveTest, GivesAboutThreePointsPerUnitWithoutTheEndPoint) {
     struct Case {
         float length;
