@@ -9,17 +9,14 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/io/IoError.h"
+
 namespace engine::io {
 
 namespace {
 
-void SetError(std::string* error, const std::string& message) {
-    if (error != nullptr) {
-        *error = message;
-    }
-}
-
-std::string SystemReason(int code) { return std::strerror(code); }
+using detail::SetError;
+using detail::SystemReason;
 
 enum class EntryKind { File, Folder };
 

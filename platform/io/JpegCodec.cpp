@@ -1,5 +1,7 @@
 #include "platform/io/JpegCodec.h"
 
+#include "platform/io/DecodeStep.h"
+
 // clang-format off
 // jpeglib.h needs size_t and FILE declared before it, and jerror.h extends jpeglib.h.
 #include <csetjmp>
@@ -42,11 +44,8 @@ void OnMessage(j_common_ptr info, int level) {
     }
 }
 
-void SetError(std::string* error, const std::string& message) {
-    if (error != nullptr) {
-        *error = message;
-    }
-}
+using detail::DecodeStep;
+using detail::SetError;
 
 void InstallErrorManager(ErrorManager& manager) {
     std::memset(&manager, 0, sizeof manager);
@@ -66,8 +65,6 @@ void CmykToRgba(std::uint8_t* row, std::size_t width) {
         pixel[3] = 255;
     }
 }
-
-enum class DecodeStep { Done, Failed, TooLarge, CutShort };
 
 // Runs libjpeg under its error handler. The pixel buffer belongs to the caller, so a
 // longjmp out of the middle of a scanline leaks nothing.
@@ -178,29 +175,8 @@ std::optional<Image> JpegCodec::Decode(std::span<const std::uint8_t> bytes, std:
     DecodeStep step = RunDecode(info, manager, bytes, image.rgba, width, height);
     jpeg_destroy_decompress(&info);
 
-    std::string size = std::to_string(width) + "x" + std::to_string(height);
-    switch (step) {
-        case DecodeStep::Done:
-            image.width = width;
-            image.height = height;
-            return image;
-        case DecodeStep::TooLarge:
-            SetError(error, "JPEG image of " + size + " pixels is larger than " +
-                                std::to_string(kMaxImageSide) + " on a side");
-            return std::nullopt;
-        case DecodeStep::CutShort:
-            SetError(error, "JPEG data is cut short: " + std::to_string(bytes.size()) +
-                                " bytes cannot hold " + size + " pixels");
-            return std::nullopt;
-        case DecodeStep::Failed:
-            break;
-    }
-    if (manager.cutShort) {
-        SetError(error, "JPEG data is cut short");
-    } else {
-        SetError(error, std::string("corrupt JPEG data: ") + manager.message);
-    }
-    return std::nullopt;
+    return detail::FinishDecode("JPEG", step, std::move(image), width, height, bytes.size(),
+                                manager.cutShort, manager.message, error);
 }
 
 std::optional<std::vector<std::uint8_t>> JpegCodec::Encode(const Image& image, int quality,

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/io/DecodeStep.h"
+
 namespace engine::io {
 
 namespace {
@@ -63,13 +65,8 @@ void OnWrite(png_structp png, png_bytep data, std::size_t length) {
 
 void OnFlush(png_structp) {}
 
-void SetError(std::string* error, const std::string& message) {
-    if (error != nullptr) {
-        *error = message;
-    }
-}
-
-enum class DecodeStep { Done, Failed, TooLarge, CutShort };
+using detail::DecodeStep;
+using detail::SetError;
 
 // Runs libpng under its error handler. Everything that outlives a longjmp (the pixel and
 // row buffers) belongs to the caller, so an error in the middle of a row leaks nothing.
@@ -188,29 +185,8 @@ std::optional<Image> PngCodec::Decode(std::span<const std::uint8_t> bytes, std::
     DecodeStep step = RunDecode(png, info, context, image.rgba, rows, width, height);
     png_destroy_read_struct(&png, &info, nullptr);
 
-    std::string size = std::to_string(width) + "x" + std::to_string(height);
-    switch (step) {
-        case DecodeStep::Done:
-            image.width = width;
-            image.height = height;
-            return image;
-        case DecodeStep::TooLarge:
-            SetError(error, "PNG image of " + size + " pixels is larger than " +
-                                std::to_string(kMaxImageSide) + " on a side");
-            return std::nullopt;
-        case DecodeStep::CutShort:
-            SetError(error, "PNG data is cut short: " + std::to_string(bytes.size()) +
-                                " bytes cannot hold " + size + " pixels");
-            return std::nullopt;
-        case DecodeStep::Failed:
-            break;
-    }
-    if (context.ranOut) {
-        SetError(error, "PNG data is cut short");
-    } else {
-        SetError(error, std::string("corrupt PNG data: ") + context.message);
-    }
-    return std::nullopt;
+    return detail::FinishDecode("PNG", step, std::move(image), width, height, bytes.size(),
+                                context.ranOut, context.message, error);
 }
 
 std::optional<std::vector<std::uint8_t>> PngCodec::Encode(const Image& image, std::string* error) {

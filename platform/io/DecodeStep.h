@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "platform/io/Image.h"
+#include "platform/io/IoError.h"
+
+// How an image decoder's run ended, and the one place its messages are worded (not part of the
+// io library's public interface).
+namespace engine::io::detail {
+
+enum class DecodeStep { Done, Failed, TooLarge, CutShort };
+
+// Turns a decoder run into its result. format names the file kind ("PNG", "JPEG"); byteCount is
+// the size of the data given; ranOut tells a Failed run that ended at the end of the data from
+// corrupt data, whose reason is failure.
+inline std::optional<Image> FinishDecode(const char* format, DecodeStep step, Image image,
+                                         int width, int height, std::size_t byteCount, bool ranOut,
+                                         const std::string& failure, std::string* error) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    switch (step) {
+        case DecodeStep::Done:
+            image.width = width;
+            image.height = height;
+            return image;
+        case DecodeStep::TooLarge:
+            SetError(error, std::string(format) + " image of " + size + " pixels is larger than " +
+                                std::to_string(kMaxImageSide) + " on a side");
+            return std::nullopt;
+        case DecodeStep::CutShort:
+            SetError(error, std::string(format) +
+                                " data is cut short: " + std::to_string(byteCount) +
+                                " bytes cannot hold " + size + " pixels");
+            return std::nullopt;
+        case DecodeStep::Failed:
+            break;
+    }
+    if (ranOut) {
+        SetError(error, std::string(format) + " data is cut short");
+    } else {
+        SetError(error, std::string("corrupt ") + format + " data: " + failure);
+    }
+    return std::nullopt;
+}
+
+}  // namespace engine::io::detail
