@@ -160,7 +160,7 @@ void FloodFill::ScanRow(int y, int from, int to, const FloodFillRange& parent, i
     }
 }
 
-std::vector<Color32> FloodFill::FillMask(Vector2 position) {
+MaskPixels FloodFill::FillMask(Vector2 position) {
     // Truncation toward zero maps (-1, W) onto columns 0..W-1; anything else (and NaN) is off
     // the page.
     if (!(position.x > -1.0f && position.x < static_cast<float>(m_width) && position.y > -1.0f &&
@@ -205,36 +205,26 @@ std::vector<Color32> FloodFill::FillMask(Vector2 position) {
     return BuildMask();
 }
 
-void FloodFill::Append(std::vector<Color32>& results, const std::vector<Color32>& pattern,
-                       std::size_t count) {
-    // Appending from a ready-made stretch is a plain block copy, and each mask pixel is
-    // written exactly once.
+void FloodFill::Write(Color32* out, const std::vector<Color32>& pattern, std::size_t count) {
+    // Copying from a ready-made stretch is a plain block copy of short, fixed-size pieces.
     while (count > 0) {
         const std::size_t n = std::min(count, pattern.size());
-        results.insert(results.end(), pattern.data(), pattern.data() + n);
+        std::memcpy(out, pattern.data(), n * sizeof(Color32));
+        out += n;
         count -= n;
     }
 }
 
-std::vector<Color32> FloodFill::ClearMask() const {
-    const std::size_t pixelCount = static_cast<std::size_t>(m_width) * m_height;
-    std::vector<Color32> results;
-    results.reserve(pixelCount);
-    Append(results, m_clearPixels, pixelCount);
-    return results;
+MaskPixels FloodFill::ClearMask() const {
+    return MaskPixels::Zeroed(static_cast<std::size_t>(m_width) * m_height);
 }
 
-std::vector<Color32> FloodFill::BuildMask() const {
-    const std::size_t pixelCount = static_cast<std::size_t>(m_width) * m_height;
-    std::vector<Color32> results;
-    results.reserve(pixelCount);
-    // In index order: the filled runs get the fill color, the stretches between them (and
-    // everything outside the bounding box) stay clear.
+template <typename RunVisitor>
+void FloodFill::ForEachRun(RunVisitor&& run) const {
     const std::size_t firstWord = static_cast<std::size_t>(m_minX / 64);
     const std::size_t lastWord = static_cast<std::size_t>(m_maxX / 64);
     for (int y = m_minY; y <= m_maxY; ++y) {
-        const std::size_t row = RowWord(y);
-        const std::uint64_t* filled = m_filled.data() + row;
+        const std::uint64_t* filled = m_filled.data() + RowWord(y);
         const std::size_t rowIndex = static_cast<std::size_t>(y) * m_width;
         std::size_t w = firstWord;
         std::uint64_t bits = filled[w];
@@ -252,12 +242,48 @@ std::vector<Color32> FloodFill::BuildMask() const {
                 gaps = ~filled[++w];
             }
             const std::size_t endX = w * 64 + std::countr_zero(gaps);  // exclusive
-            Append(results, m_clearPixels, rowIndex + startX - results.size());
-            Append(results, m_fillPixels, endX - startX);
+            run(rowIndex + startX, endX - startX);
             bits = filled[w] & BitsFrom(static_cast<int>(endX % 64));
         }
     }
-    Append(results, m_clearPixels, pixelCount - results.size());
+}
+
+void FloodFill::WriteRuns(MaskPixels& results) const {
+    Color32* out = results.data();
+    ForEachRun(
+        [&](std::size_t index, std::size_t count) { Write(out + index, m_fillPixels, count); });
+}
+
+void FloodFill::WriteEveryPixel(MaskPixels& results) const {
+    Color32* out = results.data();
+    std::size_t written = 0;
+    ForEachRun([&](std::size_t index, std::size_t count) {
+        Write(out + written, m_clearPixels, index - written);
+        Write(out + index, m_fillPixels, count);
+        written = index + count;
+    });
+    Write(out + written, m_clearPixels, results.size() - written);
+}
+
+MaskPixels FloodFill::BuildMask() const {
+    const std::size_t pixelCount = static_cast<std::size_t>(m_width) * m_height;
+    // The bytes the region can reach: no more than the stretch from its first to its last pixel,
+    // nor than its bounding box's rows, each of which may straddle two more pages.
+    constexpr std::size_t kPage = 4096;
+    const std::size_t first = static_cast<std::size_t>(m_minY) * m_width + m_minX;
+    const std::size_t last = static_cast<std::size_t>(m_maxY) * m_width + m_maxX;
+    const std::size_t rows = static_cast<std::size_t>(m_maxY - m_minY + 1);
+    const std::size_t columns = static_cast<std::size_t>(m_maxX - m_minX + 1);
+    const std::size_t reached = std::min((last - first + 1) * sizeof(Color32) + kPage,
+                                         rows * (columns * sizeof(Color32) + 2 * kPage));
+    const std::size_t maskBytes = pixelCount * sizeof(Color32);
+    if (maskBytes < MaskPixels::kMapBytes || reached * kZeroPageCost <= maskBytes) {
+        MaskPixels results = MaskPixels::Zeroed(pixelCount);
+        WriteRuns(results);
+        return results;
+    }
+    MaskPixels results = MaskPixels::Uninitialized(pixelCount);
+    WriteEveryPixel(results);
     return results;
 }
 

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "drawing_lib/MaskPixels.h"
 #include "drawing_lib/Types.h"
 
 namespace TelvaDrawing {
@@ -16,8 +17,9 @@ namespace TelvaDrawing {
 // main thread; one object must not be used from two threads at once.
 //
 // Which pixels are walls is fixed by the page and the threshold, so the constructor computes
-// that once, one bit per pixel; a fill then steps through rows 64 pixels at a time and writes
-// each mask pixel exactly once.
+// that once, one bit per pixel; a fill then steps through rows 64 pixels at a time. A mask that
+// is mostly clear starts as zero pages and only its region is written; a mostly filled one is
+// written pixel by pixel, once each.
 class FloodFill {
 public:
     // One horizontal run of filled pixels; a run with EndX < StartX is empty.
@@ -44,8 +46,9 @@ public:
     // coordinate is truncated toward zero). Returns a new W·H array owned by the caller: the
     // fill color (as 8-bit channels) on the region, (0, 0, 0, 0) elsewhere. A wall pixel, or a
     // position off the page (the canvas clamps touches, so this is a caller's fault), gives a
-    // mask with no pixel set.
-    std::vector<Color32> FillMask(Vector2 position);
+    // mask with no pixel set. A small region on a large page costs time and memory for the
+    // region's pages only; the clear rest is mapped but never written.
+    MaskPixels FillMask(Vector2 position);
 
     // Whether pixel `index` (x + y·W) of the page can be filled: false when its R, G and B are
     // all below the threshold, whatever its alpha. Indices off the page are not passable.
@@ -77,13 +80,20 @@ private:
     void ScanRow(int y, int from, int to, const FloodFillRange& parent, int dy);
     // Marks columns [startX, endX] of row y as filled.
     void MarkRun(int startX, int endX, int y);
-    // Writes the new mask from the filled bits: every pixel once, in index order.
-    std::vector<Color32> BuildMask() const;
+    // Writes the new mask from the filled bits, choosing the cheaper of WriteRuns and
+    // WriteEveryPixel for the region's extent.
+    MaskPixels BuildMask() const;
     // A new mask with no pixel set.
-    std::vector<Color32> ClearMask() const;
-    // Appends `count` pixels copied from `pattern`, a stretch of identical pixels.
-    static void Append(std::vector<Color32>& results, const std::vector<Color32>& pattern,
-                       std::size_t count);
+    MaskPixels ClearMask() const;
+    // Calls run(index, count) for every filled run, in index order (`index` is x + y·W).
+    template <typename RunVisitor>
+    void ForEachRun(RunVisitor&& run) const;
+    // Sets the filled runs of a mask whose other pixels are already clear.
+    void WriteRuns(MaskPixels& results) const;
+    // Sets every pixel of an unwritten mask once: the filled runs and the gaps between them.
+    void WriteEveryPixel(MaskPixels& results) const;
+    // Writes `count` pixels at `out` copied from `pattern`, a stretch of identical pixels.
+    static void Write(Color32* out, const std::vector<Color32>& pattern, std::size_t count);
 
     // Pixel x of row y is bit x % 64 of word y·m_wordsPerRow + x / 64.
     std::size_t RowWord(int y) const { return static_cast<std::size_t>(y) * m_wordsPerRow; }
@@ -94,6 +104,10 @@ private:
     // vector stores; long ones switch to string-move instructions, which are much slower on
     // some processors.
     static constexpr std::size_t kStretch = 512;
+    // A fresh zero page costs a page fault and the system's clearing of it: about as much as
+    // writing thirty already-mapped pages. Masks whose region reaches more than this share of
+    // the page (1/kZeroPageCost) are therefore written in full into reused heap memory.
+    static constexpr std::size_t kZeroPageCost = 32;
 
     int m_width = 0;
     int m_height = 0;

@@ -9,6 +9,7 @@ struct Vector3;
 struct Color;
 struct Color32;
 class FloodFill;
+class MaskPixels;
 class DrawPoints;
 
 }  // namespace TelvaDrawing

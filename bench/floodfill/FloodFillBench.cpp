@@ -9,10 +9,13 @@
 // Google Benchmark's own table goes to stderr; stdout gets exactly one line per page:
 //   floodfill IMAGE ours_ms=X opencv_ms=Y ratio=X/Y mpix_per_s=Z
 // where X and Y are medians over the repetitions and Z is the page's pixels (the size of the
-// mask each call delivers) per second of our fill. Google Benchmark flags are passed through;
-// by default each case runs 9 interleaved repetitions, which takes a few seconds. A bare
-// W·H mask allocation is timed as well and shown on stderr: it is the floor for any fill that
-// returns a fresh RGBA mask.
+// mask each call delivers) per second of our fill. Each page has a second line, IMAGE_read, in
+// which both sides also read their whole mask once after the fill, as a caller that uploads or
+// scans the mask does. Our mostly clear masks are zero pages that nobody has written; reading
+// them takes the page faults the fill itself skipped, and that line shows what they cost. Google
+// Benchmark flags are passed through; by default each case runs 9 interleaved repetitions, which
+// takes a few seconds. A bare W·H mask allocation is timed as well and shown on stderr: it is the
+// floor for any fill that returns a fresh RGBA mask and clears it by writing.
 //
 // Both sides do the same work per call: decide passability the same way, fill the region
 // 4-connected from the same seed, and hand back a fresh mask the caller owns. Ours keeps its
@@ -135,7 +138,7 @@ cv::Mat OpenCvMask(const cv::Mat& passable, cv::Point seed) {
 
 // Both fills must give the same region before their times mean anything.
 std::size_t CheckSameRegion(const BenchPage& page, FloodFill& fill, const cv::Mat& passable) {
-    const std::vector<Color32> ours =
+    const TelvaDrawing::MaskPixels ours =
         fill.FillMask({static_cast<float>(page.seed.x), static_cast<float>(page.seed.y)});
     const cv::Mat theirs = OpenCvMask(passable, page.seed);
     std::size_t regionPixels = 0;
@@ -152,6 +155,24 @@ std::size_t CheckSameRegion(const BenchPage& page, FloodFill& fill, const cv::Ma
         }
     }
     return regionPixels;
+}
+
+// Reads every pixel of a mask once and returns something that depends on all of them.
+std::uint32_t ReadAll(const Color32* pixels, std::size_t count) {
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        sum += pixels[i].r + pixels[i].a;
+    }
+    return sum;
+}
+
+std::uint32_t ReadAll(const cv::Mat& mask) {
+    std::uint32_t sum = 0;
+    const std::size_t count = mask.total();
+    for (std::size_t i = 0; i < count; ++i) {
+        sum += mask.data[i];
+    }
+    return sum;
 }
 
 // Forwards everything to the console table and keeps the time of every repetition.
@@ -239,26 +260,36 @@ int main(int argc, char** argv) {
         const cv::Mat* passable = &passables[i];
         const TelvaDrawing::Vector2 touch{static_cast<float>(page->seed.x),
                                           static_cast<float>(page->seed.y)};
-        benchmark::RegisterBenchmark(("ours/" + page->name).c_str(),
-                                     [fill, touch](benchmark::State& state) {
-                                         for (auto _ : state) {
-                                             std::vector<Color32> mask = fill->FillMask(touch);
-                                             benchmark::DoNotOptimize(mask.data());
-                                             benchmark::ClobberMemory();
-                                         }
-                                     })
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark(("opencv/" + page->name).c_str(),
-                                     [passable, page](benchmark::State& state) {
-                                         for (auto _ : state) {
-                                             cv::Mat mask = OpenCvMask(*passable, page->seed);
-                                             benchmark::DoNotOptimize(mask.data);
-                                             benchmark::ClobberMemory();
-                                         }
-                                     })
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+        for (const bool read : {false, true}) {
+            const std::string name = page->name + (read ? "_read" : "");
+            benchmark::RegisterBenchmark(
+                ("ours/" + name).c_str(),
+                [fill, touch, read](benchmark::State& state) {
+                    for (auto _ : state) {
+                        TelvaDrawing::MaskPixels mask = fill->FillMask(touch);
+                        if (read) {
+                            benchmark::DoNotOptimize(ReadAll(mask.data(), mask.size()));
+                        }
+                        benchmark::DoNotOptimize(mask.data());
+                        benchmark::ClobberMemory();
+                    }
+                })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+            benchmark::RegisterBenchmark(("opencv/" + name).c_str(),
+                                         [passable, page, read](benchmark::State& state) {
+                                             for (auto _ : state) {
+                                                 cv::Mat mask = OpenCvMask(*passable, page->seed);
+                                                 if (read) {
+                                                     benchmark::DoNotOptimize(ReadAll(mask));
+                                                 }
+                                                 benchmark::DoNotOptimize(mask.data);
+                                                 benchmark::ClobberMemory();
+                                             }
+                                         })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        }
     }
 
     // The floor for any fill that hands back a fresh W·H RGBA mask: allocating and clearing
@@ -284,19 +315,24 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     for (const BenchPage& page : pages) {
-        const double ours = reporter.MedianMs("ours/" + page.name);
-        const double theirs = reporter.MedianMs("opencv/" + page.name);
-        if (ours <= 0.0 || theirs <= 0.0) {
-            continue;  // filtered out on the command line
-        }
         const double bare = reporter.MedianMs("bare_mask/" + page.name);
         if (bare > 0.0) {
             std::fprintf(stderr, "%s: a bare %dx%d RGBA mask alone takes %.3f ms\n",
                          page.name.c_str(), page.width, page.height, bare);
         }
-        const double mpix = static_cast<double>(page.pixels.size()) / 1e6;
-        std::printf("floodfill %s ours_ms=%.3f opencv_ms=%.3f ratio=%.3f mpix_per_s=%.1f\n",
-                    page.name.c_str(), ours, theirs, ours / theirs, mpix / (ours / 1000.0));
+    }
+    for (const bool read : {false, true}) {
+        for (const BenchPage& page : pages) {
+            const std::string name = page.name + (read ? "_read" : "");
+            const double ours = reporter.MedianMs("ours/" + name);
+            const double theirs = reporter.MedianMs("opencv/" + name);
+            if (ours <= 0.0 || theirs <= 0.0) {
+                continue;  // filtered out on the command line
+            }
+            const double mpix = static_cast<double>(page.pixels.size()) / 1e6;
+            std::printf("floodfill %s ours_ms=%.3f opencv_ms=%.3f ratio=%.3f mpix_per_s=%.1f\n",
+                        name.c_str(), ours, theirs, ours / theirs, mpix / (ours / 1000.0));
+        }
     }
     return 0;
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <ostream>
 #include <queue>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -61,7 +63,7 @@ Page FromArt(const std::vector<std::string>& art) {
 
 // The mask drawn the same way: 'X' for a region pixel, '.' for an empty one, so a failure
 // shows the picture.
-std::vector<std::string> ToArt(const std::vector<Color32>& mask, int width, int height) {
+std::vector<std::string> ToArt(std::span<const Color32> mask, int width, int height) {
     std::vector<std::string> art;
     for (int y = height - 1; y >= 0; --y) {
         std::string line;
@@ -90,7 +92,7 @@ TEST_P(FloodFillMaskTest, GivesExactlyTheTouchedRegion) {
     const MaskCase& c = GetParam();
     const Page page = FromArt(c.page);
     FloodFill fill(page.pixels, {page.width, page.height}, c.tollerance, kWhite);
-    const std::vector<Color32> mask = fill.FillMask(c.touch);
+    const MaskPixels mask = fill.FillMask(c.touch);
     ASSERT_EQ(mask.size(), page.pixels.size());
     EXPECT_EQ(ToArt(mask, page.width, page.height), c.mask);
 }
@@ -295,7 +297,7 @@ TEST(FloodFillTest, FillColorBecomesRoundedBytes) {
 
     const Page page = FromArt({".#.", ".#."});
     FloodFill fill(page.pixels, {3, 2}, kThreshold, {1.0f, 0.5f, 0.0f, 0.25f});
-    const std::vector<Color32> mask = fill.FillMask({2.0f, 0.0f});
+    const MaskPixels mask = fill.FillMask({2.0f, 0.0f});
     const Color32 c{255, 128, 0, 64};
     EXPECT_EQ(mask, (std::vector<Color32>{kEmpty, kEmpty, c, kEmpty, kEmpty, c}));
 }
@@ -330,14 +332,14 @@ TEST(FloodFillTest, TouchOffThePageGivesAnEmptyMask) {
 TEST(FloodFillTest, EveryCallReturnsAFreshArray) {
     const Page page = FromArt({"..#..", "..#.."});
     FloodFill fill(page.pixels, {5, 2}, kThreshold, kWhite);
-    std::vector<Color32> left = fill.FillMask({0.0f, 0.0f});
-    const std::vector<Color32> right = fill.FillMask({4.0f, 1.0f});
-    const std::vector<Color32> leftAgain = fill.FillMask({1.0f, 1.0f});
+    MaskPixels left = fill.FillMask({0.0f, 0.0f});
+    const MaskPixels right = fill.FillMask({4.0f, 1.0f});
+    const MaskPixels leftAgain = fill.FillMask({1.0f, 1.0f});
     EXPECT_EQ(ToArt(left, 5, 2), (std::vector<std::string>{"XX...", "XX..."}));
     EXPECT_EQ(ToArt(right, 5, 2), (std::vector<std::string>{"...XX", "...XX"}));
     EXPECT_EQ(leftAgain, left);
     EXPECT_NE(left.data(), leftAgain.data());
-    left.assign(left.size(), Color32{1, 2, 3, 4});
+    std::fill(left.begin(), left.end(), Color32{1, 2, 3, 4});
     EXPECT_EQ(ToArt(fill.FillMask({0.0f, 1.0f}), 5, 2),
               (std::vector<std::string>{"XX...", "XX..."}));
 }
@@ -345,7 +347,7 @@ TEST(FloodFillTest, EveryCallReturnsAFreshArray) {
 TEST(FloodFillTest, ShortPixelArrayCountsMissingPixelsAsWalls) {
     const std::vector<Color32> white(7, Color32{255, 255, 255, 255});
     FloodFill fill(white, {4, 3}, kThreshold, kWhite);
-    const std::vector<Color32> mask = fill.FillMask({0.0f, 0.0f});
+    const MaskPixels mask = fill.FillMask({0.0f, 0.0f});
     ASSERT_EQ(mask.size(), 12u);
     EXPECT_EQ(ToArt(mask, 4, 3), (std::vector<std::string>{"....", "XXX.", "XXXX"}));
     EXPECT_FALSE(fill.CheckPixel(7));
@@ -394,6 +396,68 @@ std::vector<Color32> ReferenceFill(const std::vector<Color32>& pixels, int width
         }
     }
     return mask;
+}
+
+// Pages of real size: a mask that is mostly clear starts as zero pages and only its region is
+// written, a mostly filled one is written pixel by pixel into reused memory. Both must give
+// the exact mask, also when the memory last held another mask.
+TEST(FloodFillTest, LargePagesGiveExactMasksForSmallAndLargeRegions) {
+    const int width = 640;
+    const int height = 480;
+    std::vector<Color32> pixels(static_cast<std::size_t>(width) * height,
+                                Color32{255, 255, 255, 255});
+    auto wall = [&](int x, int y) {
+        pixels[x + static_cast<std::size_t>(y) * width] = {0, 0, 0, 255};
+    };
+    // The right half (x > 320) is one large region. The left half has a band of 40 rows at the
+    // top and, below it, cells of 7x7 pixels.
+    for (int y = 0; y < height; ++y) {
+        wall(320, y);
+    }
+    for (int x = 0; x < 320; ++x) {
+        wall(x, 439);
+    }
+    for (int y = 0; y < 439; y += 8) {
+        for (int x = 0; x < 320; ++x) {
+            wall(x, y);
+        }
+    }
+    for (int x = 0; x < 320; x += 8) {
+        for (int y = 0; y < 439; ++y) {
+            wall(x, y);
+        }
+    }
+    ASSERT_GE(pixels.size() * sizeof(Color32), MaskPixels::kMapBytes);
+    FloodFill fill(pixels, {width, height}, kThreshold, kWhite);
+    struct Touch {
+        const char* what;
+        int x;
+        int y;
+        std::size_t regionPixels;
+    };
+    const Touch touches[] = {
+        {"right half", 500, 200, 319u * 480u},
+        {"top band", 10, 460, 320u * 40u},
+        {"one cell", 100, 100, 49u},
+        {"right half again", 639, 0, 319u * 480u},
+        {"cell at the origin", 1, 1, 49u},
+        {"wall", 320, 5, 0u},
+        {"top band again", 319, 479, 320u * 40u},
+    };
+    for (const Touch& t : touches) {
+        SCOPED_TRACE(t.what);
+        const MaskPixels mask = fill.FillMask({static_cast<float>(t.x), static_cast<float>(t.y)});
+        ASSERT_EQ(mask, ReferenceFill(pixels, width, height, kThreshold, t.x, t.y));
+        EXPECT_EQ(static_cast<std::size_t>(std::count(mask.begin(), mask.end(), kFilled)),
+                  t.regionPixels);
+    }
+    // Masks kept side by side stay intact.
+    const MaskPixels cell = fill.FillMask({100.0f, 100.0f});
+    const MaskPixels half = fill.FillMask({500.0f, 200.0f});
+    const MaskPixels band = fill.FillMask({10.0f, 460.0f});
+    EXPECT_EQ(cell, ReferenceFill(pixels, width, height, kThreshold, 100, 100));
+    EXPECT_EQ(half, ReferenceFill(pixels, width, height, kThreshold, 500, 200));
+    EXPECT_EQ(band, ReferenceFill(pixels, width, height, kThreshold, 10, 460));
 }
 
 // Random pages: noise of varying density, plus random straight wall lines so that regions
@@ -451,7 +515,7 @@ TEST(FloodFillPropertyTest, MatchesABreadthFirstFillOnRandomPages) {
                                             << tollerance << " touch " << x << "," << y);
             const std::vector<Color32> expected =
                 ReferenceFill(pixels, width, height, tollerance, x, y);
-            const std::vector<Color32> mask = fill.FillMask({fx, fy});
+            const MaskPixels mask = fill.FillMask({fx, fy});
             ASSERT_EQ(mask, expected);
         }
     }
