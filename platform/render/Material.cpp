@@ -104,4 +104,11 @@ std::vector<std::string> Material::TexturePropertyNames() const {
     return names;
 }
 
+bool Material::ReferencesTexture(const Texture2D& texture) const {
+    for (const auto& entry : m_textures) {
+        if (entry.second.get() == &texture) return true;
+    }
+    return false;
+}
+
 }  // namespace engine::render

@@ -60,6 +60,8 @@ public:
 
     // The names of the texture properties that are set, in name order.
     std::vector<std::string> TexturePropertyNames() const;
+    // True when some texture property is set to texture (checked without allocating, per draw).
+    bool ReferencesTexture(const Texture2D& texture) const;
 
     // "_Color" and "_MainTex", the tint and picture of UI materials.
     core::Color color() const { return GetColor("_Color"); }

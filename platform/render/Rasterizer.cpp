@@ -10,6 +10,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture2D.h"
+#include "platform/render/TexturedSpan.h"
 
 namespace engine::render {
 
@@ -34,6 +35,7 @@ std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); 
 struct Fixed {
     std::int64_t x;
     std::int64_t y;
+    bool operator==(const Fixed&) const = default;
 };
 
 bool Snap(Vector2 p, Fixed& out) {
@@ -51,6 +53,7 @@ struct Edge {
     Fixed a{};
     std::int64_t bias = 0;  // 0 on top and left edges, -1 elsewhere: those need E > 0
 
+    Edge() = default;
     Edge(Fixed from, Fixed to) : dx(to.x - from.x), dy(to.y - from.y), a(from) {
         // With y up and the inside on the left, a left edge runs downwards and a top edge
         // runs to the left.
@@ -92,6 +95,326 @@ std::uint8_t Combine(int s, int fs, int d, int fd) {
     return static_cast<std::uint8_t>(std::min(value, 255));
 }
 
+// Plane coefficients need more than 64 bits before their division by the area.
+using Wide = __int128;
+
+Wide FloorDivWide(Wide a, Wide b) {  // b > 0
+    const Wide q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+// Nearest, halves upwards.
+Wide RoundDiv(Wide n, Wide d) { return FloorDivWide(2 * n + d, 2 * d); }
+
+std::int64_t Saturate(Wide x) {
+    constexpr Wide kMax = INT64_MAX;
+    constexpr Wide kMin = INT64_MIN;
+    return static_cast<std::int64_t>(x > kMax ? kMax : (x < kMin ? kMin : x));
+}
+
+// A triangle placed on the pixel grid: corners snapped and counter-clockwise, its edges, and
+// the rows and columns of its bounding box inside the clip.
+struct Triangle {
+    const RasterVertex* v[3] = {};
+    Fixed p[3] = {};
+    std::int64_t area = 0;
+    Edge edges[3];  // edge i is opposite vertex i, so its function is vertex i's weight * area
+    std::int64_t rowLo = 0;
+    std::int64_t rowHi = -1;
+    std::int64_t colLo = 0;
+    std::int64_t colHi = -1;
+};
+
+// False when nothing of the triangle can be drawn (degenerate, non-finite, too far, clipped).
+bool Place(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, RectInt bounds,
+           Triangle& t) {
+    t.v[0] = &a;
+    t.v[1] = &b;
+    t.v[2] = &c;
+    for (int i = 0; i < 3; ++i) {
+        if (!Snap(t.v[i]->position, t.p[i])) return false;
+    }
+    const Fixed* p = t.p;
+    t.area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
+    if (t.area == 0) return false;
+    if (t.area < 0) {
+        std::swap(t.v[1], t.v[2]);
+        std::swap(t.p[1], t.p[2]);
+        t.area = -t.area;
+    }
+    t.edges[0] = Edge(p[1], p[2]);
+    t.edges[1] = Edge(p[2], p[0]);
+    t.edges[2] = Edge(p[0], p[1]);
+    const std::int64_t minX = std::min({p[0].x, p[1].x, p[2].x});
+    const std::int64_t maxX = std::max({p[0].x, p[1].x, p[2].x});
+    const std::int64_t minY = std::min({p[0].y, p[1].y, p[2].y});
+    const std::int64_t maxY = std::max({p[0].y, p[1].y, p[2].y});
+    t.rowLo = std::max<std::int64_t>(CeilDiv(minY - kHalf, kSub), bounds.y);
+    t.rowHi = std::min<std::int64_t>(FloorDiv(maxY - kHalf, kSub), bounds.yMax() - 1);
+    t.colLo = std::max<std::int64_t>(CeilDiv(minX - kHalf, kSub), bounds.x);
+    t.colHi = std::min<std::int64_t>(FloorDiv(maxX - kHalf, kSub), bounds.xMax() - 1);
+    return t.rowLo <= t.rowHi && t.colLo <= t.colHi;
+}
+
+// The covered columns lo..hi of a row (lo > hi when none); base holds each edge function at
+// column 0 of the row.
+void RowSpan(const Triangle& t, std::int64_t row, std::int64_t& lo, std::int64_t& hi,
+             std::int64_t base[3]) {
+    const std::int64_t cy = row * kSub + kHalf;
+    lo = t.colLo;
+    hi = t.colHi;
+    for (int e = 0; e < 3; ++e) {
+        base[e] = t.edges[e].Base(cy);
+        const std::int64_t step = t.edges[e].Step();
+        const std::int64_t biased = base[e] + t.edges[e].bias;
+        if (step > 0) {
+            lo = std::max(lo, CeilDiv(-biased, step));
+        } else if (step < 0) {
+            hi = std::min(hi, FloorDiv(biased, -step));
+        } else if (biased < 0) {
+            hi = lo - 1;
+        }
+    }
+}
+
+// An attribute of the textured loops as a plane over the pixel grid: its value at the centre of
+// pixel (col, row) is c0 + cx * (col - col0) + cy * (row - row0), each coefficient the exact
+// value rounded to the attribute's fixed point. The origin is the corner of the clipped bounding
+// box, which the two halves of a rectangle share, so both give the same plane.
+struct Plane {
+    Wide c0 = 0;
+    Wide cx = 0;
+    Wide cy = 0;
+    std::int64_t col0 = 0;
+    std::int64_t row0 = 0;
+
+    Wide At(std::int64_t col, std::int64_t row) const {
+        return c0 + cx * (col - col0) + cy * (row - row0);
+    }
+};
+
+Plane MakePlane(const Triangle& t, const std::int64_t value[3]) {
+    Plane plane;
+    plane.col0 = t.colLo;
+    plane.row0 = t.rowLo;
+    if (value[0] == value[1] && value[1] == value[2]) {
+        plane.c0 = value[0];
+        return plane;
+    }
+    Wide perColumn = 0;
+    Wide perRow = 0;
+    Wide atOrigin = 0;
+    const std::int64_t cy = t.rowLo * kSub + kHalf;
+    for (int i = 0; i < 3; ++i) {
+        const Edge& e = t.edges[i];
+        perColumn += static_cast<Wide>(value[i]) * e.Step();
+        perRow += static_cast<Wide>(value[i]) * (e.dx * kSub);
+        atOrigin += static_cast<Wide>(value[i]) * (e.Base(cy) + e.Step() * t.colLo);
+    }
+    plane.cx = RoundDiv(perColumn, t.area);
+    plane.cy = RoundDiv(perRow, t.area);
+    plane.c0 = RoundDiv(atOrigin, t.area);
+    return plane;
+}
+
+// A texture coordinate in texels with kCoordFraction fraction bits. Non-finite coordinates count
+// as 0 and absurd ones are pinned, far beyond any real picture.
+std::int64_t FixedCoord(float coordinate, int size) {
+    constexpr double kLimit = 1 << 28;  // texels
+    double texels = 0.0;
+    const double scaled = static_cast<double>(coordinate) * size;
+    if (scaled >= -kLimit && scaled <= kLimit) texels = scaled;
+    else if (scaled > kLimit) texels = kLimit;
+    else if (scaled < -kLimit) texels = -kLimit;
+    return static_cast<std::int64_t>(std::floor(texels * 4294967296.0 + 0.5));
+}
+
+// The six attributes of the textured loops at one vertex: u, v, then r, g, b, a.
+struct TexturedVertex {
+    std::int64_t a[6];
+};
+
+TexturedVertex ToTextured(const RasterVertex& v, const SpanSource& source) {
+    return {{FixedCoord(v.uv.x, source.width), FixedCoord(v.uv.y, source.height),
+             span::FixedColor(v.color.r), span::FixedColor(v.color.g),
+             span::FixedColor(v.color.b), span::FixedColor(v.color.a)}};
+}
+
+// What one draw call writes into and how it shades.
+struct Pass {
+    Color32* pixels = nullptr;
+    std::size_t width = 0;
+    RectInt bounds;
+    const SpanSource* textured = nullptr;  // the built-in shaders' loops, or null
+    const ShaderContext* context = nullptr;
+    const Material* material = nullptr;
+    std::vector<Fragment>* fragments = nullptr;
+};
+
+// The planes of one textured triangle (t's corner order).
+void MakePlanes(const Triangle& t, const SpanSource& source, Plane planes[6]) {
+    const TexturedVertex corner[3] = {ToTextured(*t.v[0], source), ToTextured(*t.v[1], source),
+                                      ToTextured(*t.v[2], source)};
+    for (int k = 0; k < 6; ++k) {
+        const std::int64_t value[3] = {corner[0].a[k], corner[1].a[k], corner[2].a[k]};
+        planes[k] = MakePlane(t, value);
+    }
+}
+
+void DrawTexturedRun(const Pass& pass, const Plane planes[6], std::int64_t row, std::int64_t lo,
+                     std::int64_t hi) {
+    TexturedSpan run;
+    run.pixels = pass.pixels + static_cast<std::size_t>(row) * pass.width + static_cast<std::size_t>(lo);
+    run.count = static_cast<int>(hi - lo + 1);
+    run.u = Saturate(planes[0].At(lo, row));
+    run.v = Saturate(planes[1].At(lo, row));
+    run.du = Saturate(planes[0].cx);
+    run.dv = Saturate(planes[1].cx);
+    for (int c = 0; c < 4; ++c) {
+        run.color[c] = Saturate(planes[2 + c].At(lo, row));
+        run.dcolor[c] = Saturate(planes[2 + c].cx);
+        run.colorVaries = run.colorVaries || run.dcolor[c] != 0;
+    }
+    run.Draw(*pass.textured);
+}
+
+void DrawTexturedTriangle(const Pass& pass, const Triangle& t) {
+    Plane planes[6];
+    MakePlanes(t, *pass.textured, planes);
+    for (std::int64_t row = t.rowLo; row <= t.rowHi; ++row) {
+        std::int64_t lo = 0;
+        std::int64_t hi = 0;
+        std::int64_t base[3];
+        RowSpan(t, row, lo, hi, base);
+        if (lo <= hi) DrawTexturedRun(pass, planes, row, lo, hi);
+    }
+}
+
+void DrawShadedTriangle(const Pass& pass, const Triangle& t) {
+    const double invArea = 1.0 / static_cast<double>(t.area);
+    const BlendState blend = pass.material->blend;
+    std::vector<Fragment>& fragments = *pass.fragments;
+    // Per attribute: the weight of each corner; attributes are u, v, r, g, b, a.
+    float corner[6][3];
+    for (int i = 0; i < 3; ++i) {
+        const RasterVertex& v = *t.v[i];
+        const float a[6] = {v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a};
+        for (int k = 0; k < 6; ++k) corner[k][i] = a[k];
+    }
+    double perColumn[6];
+    for (int k = 0; k < 6; ++k) {
+        perColumn[k] = 0.0;
+        for (int i = 0; i < 3; ++i) {
+            perColumn[k] += static_cast<double>(corner[k][i]) *
+                            (static_cast<double>(t.edges[i].Step()) * invArea);
+        }
+    }
+    for (std::int64_t row = t.rowLo; row <= t.rowHi; ++row) {
+        std::int64_t lo = 0;
+        std::int64_t hi = 0;
+        std::int64_t base[3];
+        RowSpan(t, row, lo, hi, base);
+        if (lo > hi) continue;
+        double start[6];
+        for (int k = 0; k < 6; ++k) {
+            start[k] = 0.0;
+            for (int i = 0; i < 3; ++i) {
+                const double w = static_cast<double>(base[i] + t.edges[i].Step() * lo) * invArea;
+                start[k] += static_cast<double>(corner[k][i]) * w;
+            }
+        }
+        fragments.resize(static_cast<std::size_t>(hi - lo + 1));
+        const std::size_t rowStart = static_cast<std::size_t>(row) * pass.width;
+        for (std::size_t i = 0; i < fragments.size(); ++i) {
+            Fragment& f = fragments[i];
+            const double k = static_cast<double>(i);
+            auto at = [&](int a) { return static_cast<float>(start[a] + perColumn[a] * k); };
+            f.x = static_cast<int>(lo) + static_cast<int>(i);
+            f.y = static_cast<int>(row);
+            f.uv = {at(0), at(1)};
+            f.color = {at(2), at(3), at(4), at(5)};
+            f.destination = pass.pixels[rowStart + static_cast<std::size_t>(lo) + i];
+            f.output = {};
+            f.discard = false;
+        }
+        pass.material->shader()->Run(*pass.context, fragments);
+        // Pixels are addressed by position in the run, not by the fragment's x, which the
+        // shader could have written.
+        for (std::size_t i = 0; i < fragments.size(); ++i) {
+            const Fragment& f = fragments[i];
+            if (f.discard) continue;
+            const Color32 out{Rasterizer::ToByte(f.output.r), Rasterizer::ToByte(f.output.g),
+                              Rasterizer::ToByte(f.output.b), Rasterizer::ToByte(f.output.a)};
+            Color32& pixel = pass.pixels[rowStart + static_cast<std::size_t>(lo) + i];
+            pixel = Rasterizer::Blend(out, pixel, blend);
+        }
+    }
+}
+
+// Draws triangles indices[0..2] and [3..5] as one rectangle when they are the two halves of a
+// screen-aligned rectangle with attributes affine over it; false (nothing drawn) otherwise.
+bool DrawTexturedRectangle(const Pass& pass, std::span<const RasterVertex> vertices,
+                           const int* indices) {
+    const int* a = indices;
+    const int* b = indices + 3;
+    if (a[0] == a[1] || a[1] == a[2] || a[0] == a[2] || b[0] == b[1] || b[1] == b[2] || b[0] == b[2]) {
+        return false;
+    }
+    auto inB = [&](int i) { return i == b[0] || i == b[1] || i == b[2]; };
+    int shared[2] = {-1, -1};
+    int sharedCount = 0;
+    int onlyA = -1;
+    for (int k = 0; k < 3; ++k) {
+        if (!inB(a[k])) {
+            onlyA = a[k];
+        } else if (sharedCount < 2) {
+            shared[sharedCount++] = a[k];
+        }
+    }
+    if (sharedCount != 2 || onlyA < 0) return false;
+    int onlyB = -1;
+    for (int k = 0; k < 3; ++k) {
+        if (b[k] != shared[0] && b[k] != shared[1]) onlyB = b[k];
+    }
+    const RasterVertex* corner[4] = {&vertices[shared[0]], &vertices[shared[1]],
+                                     &vertices[onlyA], &vertices[onlyB]};
+    Fixed p[4];
+    for (int i = 0; i < 4; ++i) {
+        if (!Snap(corner[i]->position, p[i])) return false;
+    }
+    // The shared corners are opposite, the others the two remaining corners of the rectangle.
+    if (p[0].x == p[1].x || p[0].y == p[1].y) return false;
+    const Fixed cross1{p[0].x, p[1].y};
+    const Fixed cross2{p[1].x, p[0].y};
+    if (!((p[2] == cross1 && p[3] == cross2) || (p[2] == cross2 && p[3] == cross1))) return false;
+    // On a parallelogram an attribute is affine exactly when opposite corners sum alike.
+    TexturedVertex fixed[4];
+    for (int i = 0; i < 4; ++i) fixed[i] = ToTextured(*corner[i], *pass.textured);
+    for (int k = 0; k < 6; ++k) {
+        if (fixed[0].a[k] + fixed[1].a[k] != fixed[2].a[k] + fixed[3].a[k]) return false;
+    }
+    Triangle t;
+    // Both halves have the rectangle's bounding box: when one is clipped away so is the other.
+    if (!Place(*corner[0], *corner[1], *corner[2], pass.bounds, t)) return true;
+    Plane planes[6];
+    MakePlanes(t, *pass.textured, planes);
+    // The top-left rule on the rectangle's outline: a centre on the left or top side is inside,
+    // one on the right or bottom side is not.
+    const std::int64_t x0 = std::min(p[0].x, p[1].x);
+    const std::int64_t x1 = std::max(p[0].x, p[1].x);
+    const std::int64_t y0 = std::min(p[0].y, p[1].y);
+    const std::int64_t y1 = std::max(p[0].y, p[1].y);
+    const std::int64_t colLo = std::max<std::int64_t>(CeilDiv(x0 - kHalf, kSub), pass.bounds.x);
+    const std::int64_t colHi = std::min<std::int64_t>(CeilDiv(x1 - kHalf, kSub) - 1, pass.bounds.xMax() - 1);
+    const std::int64_t rowLo = std::max<std::int64_t>(FloorDiv(y0 - kHalf, kSub) + 1, pass.bounds.y);
+    const std::int64_t rowHi = std::min<std::int64_t>(FloorDiv(y1 - kHalf, kSub), pass.bounds.yMax() - 1);
+    if (colLo > colHi) return true;
+    for (std::int64_t row = rowLo; row <= rowHi; ++row) DrawTexturedRun(pass, planes, row, colLo, colHi);
+    return true;
+}
+
+// Stands in for an empty texture: samples as transparent black.
+constexpr Color32 kNoTexel{};
+
 }  // namespace
 
 std::uint8_t Rasterizer::ToByte(float value) {
@@ -121,6 +444,18 @@ Color32 Rasterizer::Blend(Color32 s, Color32 d, BlendState state) {
 void Rasterizer::DrawTriangles(Texture2D& target, std::span<const RasterVertex> vertices,
                                std::span<const int> indices, const Material& material,
                                std::optional<RectInt> clip) {
+    Draw(target, vertices, indices, material, clip, true);
+}
+
+void Rasterizer::DrawTrianglesSeparately(Texture2D& target, std::span<const RasterVertex> vertices,
+                                         std::span<const int> indices, const Material& material,
+                                         std::optional<RectInt> clip) {
+    Draw(target, vertices, indices, material, clip, false);
+}
+
+void Rasterizer::Draw(Texture2D& target, std::span<const RasterVertex> vertices,
+                      std::span<const int> indices, const Material& material,
+                      std::optional<RectInt> clip, bool rectangles) {
     if (target.IsEmpty()) return;
     for (int index : indices) {
         if (index < 0 || static_cast<std::size_t>(index) >= vertices.size()) {
@@ -132,25 +467,70 @@ void Rasterizer::DrawTriangles(Texture2D& target, std::span<const RasterVertex> 
     }
     RectInt bounds{0, 0, target.width(), target.height()};
     if (clip) bounds = RectInt::Intersect(bounds, *clip);
-    if (bounds.IsEmpty()) return;
+    if (bounds.IsEmpty() || indices.size() < 3) return;
     // A material may sample the very texture being drawn into (a fill redraws the picture from
     // itself). Shaders then read a snapshot taken before the draw, so no pixel sees a
     // half-finished result.
     std::optional<Material> unaliased;
     std::shared_ptr<Texture2D> snapshot;
-    for (const std::string& property : material.TexturePropertyNames()) {
-        if (material.GetTexture(property).get() != &target) continue;
-        if (!unaliased) {
-            unaliased.emplace(material);
-            snapshot = std::make_shared<Texture2D>(target);
+    if (material.ReferencesTexture(target)) {
+        unaliased.emplace(material);
+        snapshot = std::make_shared<Texture2D>(target);
+        for (const std::string& property : material.TexturePropertyNames()) {
+            if (material.GetTexture(property).get() == &target) unaliased->SetTexture(property, snapshot);
         }
-        unaliased->SetTexture(property, snapshot);
     }
     const Material& drawn = unaliased ? *unaliased : material;
     const ShaderContext context{drawn, target.width(), target.height()};
-    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
-        DrawTriangle(target, vertices[indices[t]], vertices[indices[t + 1]],
-                     vertices[indices[t + 2]], context, drawn, bounds);
+
+    Pass pass;
+    pass.pixels = target.Pixels().data();
+    pass.width = static_cast<std::size_t>(target.width());
+    pass.bounds = bounds;
+    pass.context = &context;
+    pass.material = &drawn;
+    pass.fragments = &m_fragments;
+    SpanSource textured;
+    const BuiltInShader builtIn = drawn.shader()->builtIn();
+    if (builtIn != BuiltInShader::None) {
+        const Texture2D& texture = context.Texture("_MainTex");
+        if (texture.IsEmpty()) {
+            textured.pixels = &kNoTexel;
+            textured.width = 1;
+            textured.height = 1;
+        } else {
+            textured.pixels = texture.Pixels().data();
+            textured.width = texture.width();
+            textured.height = texture.height();
+        }
+        textured.filter = texture.filterMode;
+        textured.wrap = texture.wrapMode;
+        if (builtIn == BuiltInShader::UIDefault) {
+            const Color tint = drawn.GetColor("_Color");
+            const float channel[4] = {tint.r, tint.g, tint.b, tint.a};
+            for (int c = 0; c < 4; ++c) textured.tint[c] = span::TintFactor(channel[c]);
+        }
+        textured.blend = drawn.blend;
+        pass.textured = &textured;
+    }
+
+    std::size_t t = 0;
+    while (t + 2 < indices.size()) {
+        if (pass.textured && rectangles && t + 5 < indices.size() &&
+            DrawTexturedRectangle(pass, vertices, &indices[t])) {
+            t += 6;
+            continue;
+        }
+        Triangle triangle;
+        if (Place(vertices[indices[t]], vertices[indices[t + 1]], vertices[indices[t + 2]], bounds,
+                  triangle)) {
+            if (pass.textured) {
+                DrawTexturedTriangle(pass, triangle);
+            } else {
+                DrawShadedTriangle(pass, triangle);
+            }
+        }
+        t += 3;
     }
     target.MarkChanged();
 }
@@ -170,94 +550,6 @@ void Rasterizer::DrawMesh(Texture2D& target, const Mesh& mesh, const Matrix4x4& 
         m_placed[i].color = hasColors ? colors[i].ToColor() : Color::White();
     }
     DrawTriangles(target, m_placed, mesh.triangles(), material, clip);
-}
-
-void Rasterizer::DrawTriangle(Texture2D& target, const RasterVertex& va, const RasterVertex& vb,
-                              const RasterVertex& vc, const ShaderContext& context,
-                              const Material& material, RectInt bounds) {
-    const RasterVertex* v[3] = {&va, &vb, &vc};
-    Fixed p[3];
-    for (int i = 0; i < 3; ++i) {
-        if (!Snap(v[i]->position, p[i])) return;
-    }
-    std::int64_t area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
-    if (area == 0) return;
-    if (area < 0) {
-        std::swap(v[1], v[2]);
-        std::swap(p[1], p[2]);
-        area = -area;
-    }
-    // Edge i is opposite vertex i, so its edge function is vertex i's barycentric weight.
-    const Edge edges[3] = {Edge(p[1], p[2]), Edge(p[2], p[0]), Edge(p[0], p[1])};
-
-    const std::int64_t minX = std::min({p[0].x, p[1].x, p[2].x});
-    const std::int64_t maxX = std::max({p[0].x, p[1].x, p[2].x});
-    const std::int64_t minY = std::min({p[0].y, p[1].y, p[2].y});
-    const std::int64_t maxY = std::max({p[0].y, p[1].y, p[2].y});
-    const std::int64_t rowLo = std::max<std::int64_t>(CeilDiv(minY - kHalf, kSub), bounds.y);
-    const std::int64_t rowHi = std::min<std::int64_t>(FloorDiv(maxY - kHalf, kSub), bounds.yMax() - 1);
-    const std::int64_t colLo = std::max<std::int64_t>(CeilDiv(minX - kHalf, kSub), bounds.x);
-    const std::int64_t colHi = std::min<std::int64_t>(FloorDiv(maxX - kHalf, kSub), bounds.xMax() - 1);
-    if (rowLo > rowHi || colLo > colHi) return;
-
-    const double invArea = 1.0 / static_cast<double>(area);
-    const BlendState blend = material.blend;
-    const auto pixels = target.Pixels();
-    const std::size_t width = static_cast<std::size_t>(target.width());
-
-    for (std::int64_t row = rowLo; row <= rowHi; ++row) {
-        const std::int64_t cy = row * kSub + kHalf;
-        std::int64_t lo = colLo;
-        std::int64_t hi = colHi;
-        std::int64_t base[3];
-        std::int64_t step[3];
-        for (int e = 0; e < 3; ++e) {
-            base[e] = edges[e].Base(cy);
-            step[e] = edges[e].Step();
-            const std::int64_t biased = base[e] + edges[e].bias;
-            if (step[e] > 0) {
-                lo = std::max(lo, CeilDiv(-biased, step[e]));
-            } else if (step[e] < 0) {
-                hi = std::min(hi, FloorDiv(biased, -step[e]));
-            } else if (biased < 0) {
-                hi = lo - 1;
-            }
-        }
-        if (lo > hi) continue;
-
-        m_fragments.resize(static_cast<std::size_t>(hi - lo + 1));
-        const std::size_t rowStart = static_cast<std::size_t>(row) * width;
-        for (std::int64_t col = lo; col <= hi; ++col) {
-            Fragment& f = m_fragments[static_cast<std::size_t>(col - lo)];
-            const double w0 = static_cast<double>(base[0] + step[0] * col) * invArea;
-            const double w1 = static_cast<double>(base[1] + step[1] * col) * invArea;
-            const double w2 = static_cast<double>(base[2] + step[2] * col) * invArea;
-            auto mix = [&](float a, float b, float c) {
-                return static_cast<float>(a * w0 + b * w1 + c * w2);
-            };
-            f.x = static_cast<int>(col);
-            f.y = static_cast<int>(row);
-            f.uv = {mix(v[0]->uv.x, v[1]->uv.x, v[2]->uv.x), mix(v[0]->uv.y, v[1]->uv.y, v[2]->uv.y)};
-            f.color = {mix(v[0]->color.r, v[1]->color.r, v[2]->color.r),
-                       mix(v[0]->color.g, v[1]->color.g, v[2]->color.g),
-                       mix(v[0]->color.b, v[1]->color.b, v[2]->color.b),
-                       mix(v[0]->color.a, v[1]->color.a, v[2]->color.a)};
-            f.destination = pixels[rowStart + static_cast<std::size_t>(col)];
-            f.output = {};
-            f.discard = false;
-        }
-        material.shader()->Run(context, m_fragments);
-        // Pixels are addressed by position in the run, not by the fragment's x, which the
-        // shader could have written.
-        for (std::size_t i = 0; i < m_fragments.size(); ++i) {
-            const Fragment& f = m_fragments[i];
-            if (f.discard) continue;
-            const Color32 out{ToByte(f.output.r), ToByte(f.output.g), ToByte(f.output.b),
-                              ToByte(f.output.a)};
-            Color32& pixel = pixels[rowStart + static_cast<std::size_t>(lo) + i];
-            pixel = Blend(out, pixel, blend);
-        }
-    }
 }
 
 }  // namespace engine::render

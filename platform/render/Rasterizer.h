@@ -29,8 +29,14 @@ struct RasterVertex {
 // Coverage is decided on positions snapped to 1/256 pixel with integer edge functions: a pixel
 // is covered when its centre lies inside the triangle, or on a top or left edge (top-left rule),
 // so two triangles sharing an edge never both draw a pixel on it and never leave a gap.
-// Attributes are interpolated linearly at pixel centres in double precision and blending is done
-// on 8-bit integers, so a frame has the same pixels on every machine and backend.
+// Blending is done on 8-bit integers, so a frame has the same pixels on every machine and backend.
+//
+// Custom shaders get fragments whose attributes are interpolated linearly at pixel centres in
+// double precision. The built-in textured shaders (UI/Default, Hidden/BlitCopy) instead run as
+// integer loops over whole rows: texture coordinates and colors are planes over the pixel grid
+// whose coefficients are the exact values rounded to 2^-32 texel (2^-40 for colors), stepped
+// exactly along a row. Two triangles forming a screen-aligned rectangle with affine attributes
+// are drawn as one rectangle, with the same pixels as drawing the two triangles.
 // Triangles with a vertex farther than about a million pixels from the target are skipped.
 class Rasterizer {
 public:
@@ -50,10 +56,15 @@ public:
     // A 0..1 channel to 8 bits, rounded to nearest; NaN and values below 0 give 0.
     static std::uint8_t ToByte(float value);
 
+    // Draws every triangle on its own, never as a rectangle (to compare with DrawTriangles).
+    void DrawTrianglesSeparately(Texture2D& target, std::span<const RasterVertex> vertices,
+                                 std::span<const int> indices, const Material& material,
+                                 std::optional<RectInt> clip = std::nullopt);
+
 private:
-    void DrawTriangle(Texture2D& target, const RasterVertex& a, const RasterVertex& b,
-                      const RasterVertex& c, const ShaderContext& context, const Material& material,
-                      RectInt bounds);
+    void Draw(Texture2D& target, std::span<const RasterVertex> vertices,
+              std::span<const int> indices, const Material& material, std::optional<RectInt> clip,
+              bool rectangles);
 
     std::vector<RasterVertex> m_placed;
     std::vector<Fragment> m_fragments;

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture2D.h"
+#include "platform/render/TexturedSpan.h"
 
 namespace engine::render {
 
@@ -64,35 +65,60 @@ std::shared_ptr<const Shader> Shader::Find(std::string_view name) {
     return found->second;
 }
 
+namespace {
+
+// Texture sample times vertex color times tint for fragments, with the arithmetic of the row
+// loops the rasterizer uses for the same shaders.
+void ShadeTextured(const Texture2D& texture, const int tint[4], std::span<Fragment> fragments) {
+    for (Fragment& f : fragments) {
+        const core::Color32 t = texture.Sample(f.uv.x, f.uv.y);
+        const float channel[4] = {f.color.r, f.color.g, f.color.b, f.color.a};
+        const int texel[4] = {t.r, t.g, t.b, t.a};
+        float out[4];
+        for (int c = 0; c < 4; ++c) {
+            const int factor = span::PixelFactor(span::FixedColor(channel[c]), tint[c]);
+            out[c] = span::Scale(texel[c], factor) / 255.0f;
+        }
+        f.output = {out[0], out[1], out[2], out[3]};
+    }
+}
+
+}  // namespace
+
 const std::shared_ptr<const Shader>& Shader::UIDefault() {
-    static const std::shared_ptr<const Shader> shader = std::make_shared<const Shader>(
-        "UI/Default",
-        [](const ShaderContext& context, std::span<Fragment> fragments) {
-            const Texture2D& texture = context.Texture("_MainTex");
-            const Color tint = context.material.GetColor("_Color");
-            for (Fragment& f : fragments) {
-                f.output = texture.Sample(f.uv.x, f.uv.y).ToColor() * f.color * tint;
-            }
-        },
-        std::vector<ShaderProperty>{
-            {"_MainTex", ShaderPropertyType::Texture, {}},
-            {"_Color", ShaderPropertyType::Color, Vector4{1, 1, 1, 1}},
-        },
-        BlendState::AlphaBlend());
+    static const std::shared_ptr<const Shader> shader = [] {
+        auto made = std::make_shared<Shader>(
+            "UI/Default",
+            [](const ShaderContext& context, std::span<Fragment> fragments) {
+                const Color tint = context.material.GetColor("_Color");
+                const int factors[4] = {span::TintFactor(tint.r), span::TintFactor(tint.g),
+                                        span::TintFactor(tint.b), span::TintFactor(tint.a)};
+                ShadeTextured(context.Texture("_MainTex"), factors, fragments);
+            },
+            std::vector<ShaderProperty>{
+                {"_MainTex", ShaderPropertyType::Texture, {}},
+                {"_Color", ShaderPropertyType::Color, Vector4{1, 1, 1, 1}},
+            },
+            BlendState::AlphaBlend());
+        made->m_builtIn = BuiltInShader::UIDefault;
+        return std::shared_ptr<const Shader>(std::move(made));
+    }();
     return shader;
 }
 
 const std::shared_ptr<const Shader>& Shader::BlitCopy() {
-    static const std::shared_ptr<const Shader> shader = std::make_shared<const Shader>(
-        "Hidden/BlitCopy",
-        [](const ShaderContext& context, std::span<Fragment> fragments) {
-            const Texture2D& texture = context.Texture("_MainTex");
-            for (Fragment& f : fragments) {
-                f.output = texture.Sample(f.uv.x, f.uv.y).ToColor() * f.color;
-            }
-        },
-        std::vector<ShaderProperty>{{"_MainTex", ShaderPropertyType::Texture, {}}},
-        BlendState::Opaque());
+    static const std::shared_ptr<const Shader> shader = [] {
+        auto made = std::make_shared<Shader>(
+            "Hidden/BlitCopy",
+            [](const ShaderContext& context, std::span<Fragment> fragments) {
+                const int white[4] = {kFactorOne, kFactorOne, kFactorOne, kFactorOne};
+                ShadeTextured(context.Texture("_MainTex"), white, fragments);
+            },
+            std::vector<ShaderProperty>{{"_MainTex", ShaderPropertyType::Texture, {}}},
+            BlendState::Opaque());
+        made->m_builtIn = BuiltInShader::BlitCopy;
+        return std::shared_ptr<const Shader>(std::move(made));
+    }();
     return shader;
 }
 

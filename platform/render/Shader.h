@@ -79,6 +79,10 @@ struct BlendState {
 
 enum class ShaderPropertyType { Float, Vector, Color, Texture };
 
+// The built-in shaders that the rasterizer runs as integer loops over whole rows instead of
+// calling their function; None for every other shader.
+enum class BuiltInShader { None, UIDefault, BlitCopy };
+
 // A property a shader declares, with its value while a material does not set it. Texture
 // properties default to the white texture.
 struct ShaderProperty {
@@ -99,6 +103,7 @@ public:
     const ShaderProperty* FindProperty(std::string_view property) const;
     BlendState blend() const { return m_blend; }
     void Run(const ShaderContext& context, std::span<Fragment> fragments) const;
+    BuiltInShader builtIn() const { return m_builtIn; }
 
     // Shaders by name: the built-ins and every registered one. Find logs an error and returns
     // null for an unknown name.
@@ -106,7 +111,8 @@ public:
     static std::shared_ptr<const Shader> Find(std::string_view name);
 
     // "UI/Default": "_MainTex" sample * vertex color * "_Color", alpha blended. The shader of
-    // images, raw images and text.
+    // images, raw images and text. Vertex color and tint channels count as 0..1 (clamped); the
+    // product is taken in 16-bit fixed point and rounded once per factor.
     static const std::shared_ptr<const Shader>& UIDefault();
     // "Hidden/BlitCopy": "_MainTex" sample * vertex color, replacing the target's pixels.
     static const std::shared_ptr<const Shader>& BlitCopy();
@@ -116,6 +122,7 @@ private:
     ShaderFunction m_function;
     std::vector<ShaderProperty> m_properties;
     BlendState m_blend;
+    BuiltInShader m_builtIn = BuiltInShader::None;
 };
 
 }  // namespace engine::render
