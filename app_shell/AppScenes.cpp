@@ -1,13 +1,16 @@
 #include "app_shell/AppScenes.h"
 
+#include "app_shell/showcase/ShowcaseScene.h"
 #include "platform/core/SceneManager.h"
 
 namespace colorwood {
 
 void RegisterAppScenes() {
-    // The scene table grows here as the app's scenes are built.
+    using engine::core::SceneManager;
+    SceneManager::Register(kShowcaseSceneName, BuildShowcaseScene);
 }
 
-std::string LaunchSceneName() { return {}; }
+// FIXME: the program opens the toolkit showcase until the app's own launch scene is built.
+std::string LaunchSceneName() { return kShowcaseSceneName; }
 
 }  // namespace colorwood

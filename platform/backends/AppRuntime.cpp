@@ -15,12 +15,16 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/ui/ScreenLocator.h"
 
 namespace engine {
 namespace {
 
 AppRuntime::ScreenLocator& Locator() {
-    static AppRuntime::ScreenLocator locator;
+    // User-interface objects are found through their canvas; a test may install its own.
+    static AppRuntime::ScreenLocator locator = [](core::GameObject& object) {
+        return ui::ScreenLocator::ScreenCentreOf(&object);
+    };
     return locator;
 }
 
@@ -89,7 +93,12 @@ bool AppRuntime::SavePixels(const std::string& path, std::span<const std::uint8_
     return io::File::WriteAllBytes(path, *png, &error);
 }
 
-void AppRuntime::SetScreenLocator(ScreenLocator locator) { Locator() = std::move(locator); }
+void AppRuntime::SetScreenLocator(ScreenLocator locator) {
+    if (!locator) {
+        locator = [](core::GameObject& object) { return ui::ScreenLocator::ScreenCentreOf(&object); };
+    }
+    Locator() = std::move(locator);
+}
 
 std::optional<core::Vector2> AppRuntime::ScreenCentreOf(core::GameObject& object) {
     if (!Locator()) return std::nullopt;

@@ -52,8 +52,9 @@ public:
     static bool SavePixels(const std::string& path, std::span<const std::uint8_t> rgba, int width,
                            int height, std::string& error);
 
-    // Where an object sits on the screen, for scripts that tap by name. The user-interface
-    // toolkit installs the real one; until then nothing has a place on the screen.
+    // Where an object sits on the screen, for scripts that tap by name: by default the centre of
+    // a user-interface object's rectangle as its canvas shows it. An empty locator restores the
+    // default.
     using ScreenLocator = std::function<std::optional<core::Vector2>(core::GameObject&)>;
     static void SetScreenLocator(ScreenLocator locator);
     static std::optional<core::Vector2> ScreenCentreOf(core::GameObject& object);
