@@ -111,9 +111,10 @@ int FontKerning::ClassOf(std::uint32_t offset, std::uint16_t glyph) const {
     if (format == 1) {
         const std::uint16_t start = U16(offset + 2, ok);
         const int count = U16(offset + 4, ok);
-        if (!ok || glyph < start || glyph >= start + count) return 0;
+        if (!ok) return -1;
+        if (glyph < start || glyph >= start + count) return 0;
         const std::uint16_t value = U16(offset + 6 + 2ull * (glyph - start), ok);
-        return ok ? value : 0;
+        return ok ? value : -1;
     }
     if (format == 2) {
         const int count = U16(offset + 2, ok);
@@ -123,11 +124,13 @@ int FontKerning::ClassOf(std::uint32_t offset, std::uint16_t glyph) const {
             const std::uint16_t end = U16(record + 2, ok);
             if (ok && glyph >= start && glyph <= end) {
                 const std::uint16_t value = U16(record + 4, ok);
-                return ok ? value : 0;
+                return ok ? value : -1;
             }
         }
+        return ok ? 0 : -1;
     }
-    return 0;
+    // A class table that cannot be read must not put every glyph in class 0.
+    return -1;
 }
 
 bool FontKerning::FromSubtable(std::uint32_t offset, std::uint16_t left, std::uint16_t right,
@@ -183,7 +186,7 @@ bool FontKerning::FromSubtable(std::uint32_t offset, std::uint16_t left, std::ui
         if (!ok) return false;
         const int c1 = ClassOf(classDef1, left);
         const int c2 = ClassOf(classDef2, right);
-        if (c1 >= class1Count || c2 >= class2Count) return false;
+        if (c1 < 0 || c2 < 0 || c1 >= class1Count || c2 >= class2Count) return false;
         const std::uint64_t record =
             offset + 16 +
             (static_cast<std::uint64_t>(c1) * class2Count + static_cast<std::uint64_t>(c2)) *

@@ -28,7 +28,9 @@ private:
         int lookup;
     };
 
+    // Index of glyph in a coverage table, or -1.
     int Coverage(std::uint32_t offset, std::uint16_t glyph) const;
+    // The class of glyph (0 when not listed), or -1 when the class table cannot be read.
     int ClassOf(std::uint32_t offset, std::uint16_t glyph) const;
     // Reads one subtable's adjustment; false when it does not cover the pair.
     bool FromSubtable(std::uint32_t offset, std::uint16_t left, std::uint16_t right,
