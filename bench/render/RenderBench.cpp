@@ -1,5 +1,12 @@
-// Software rasterizer speed on full frames (1080x1920, the default screen), against OpenCV's
-// cv::resize doing the same resampling, side by side in the same run:
+// Software rasterizer speed on full frames (1080x1920, the default screen).
+//
+// Against SDL2's own software renderer drawing the same textured quads from the same pictures
+// (UiFrameBench.cpp): a full-screen background, 50 images, 500 glyphs, and the whole UI frame.
+// One line per case on stdout:
+//   render CASE ours_ms=X sdl_ms=Y ratio=X/Y
+// then a check line saying how far the two frames are apart.
+//
+// Against OpenCV's cv::resize doing the same resampling, side by side in the same run:
 //   bilinear  a 540x960 picture stretched over the frame with bilinear filtering
 //   nearest   the same with point sampling
 //   ui_blend  the UI shader drawing a half-transparent tinted picture over the frame (no peer
@@ -29,6 +36,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
+#include "bench/render/UiFrameBench.h"
 
 namespace {
 
@@ -98,6 +106,7 @@ public:
 
 int main(int argc, char** argv) {
     cv::setNumThreads(1);  // ours is single-threaded
+    bench_render::RegisterUiFrameBenchmarks();
     benchmark::RegisterBenchmark("ours/bilinear", Ours, FilterMode::Bilinear, false);
     benchmark::RegisterBenchmark("opencv/bilinear", Peer, cv::INTER_LINEAR);
     benchmark::RegisterBenchmark("ours/nearest", Ours, FilterMode::Point, false);
@@ -119,6 +128,19 @@ int main(int argc, char** argv) {
     summary.SetOutputStream(&std::cerr);
     summary.SetErrorStream(&std::cerr);
     benchmark::RunSpecifiedBenchmarks(&summary);
+    int uiCount = 0;
+    const char* const* uiCases = bench_render::UiCases(uiCount);
+    for (int i = 0; i < uiCount; ++i) {
+        const std::string name = uiCases[i];
+        const double ours = summary.medianMs["ours/" + name];
+        const double sdl = summary.medianMs["sdl/" + name];
+        if (ours <= 0 || sdl <= 0) continue;
+        std::printf("render %s ours_ms=%.3f sdl_ms=%.3f ratio=%.2f\n", name.c_str(), ours, sdl,
+                    ours / sdl);
+    }
+    if (summary.medianMs.count("ours/ui_frame") != 0) {
+        std::printf("%s\n", bench_render::CompareUiFrames().c_str());
+    }
     for (const char* name : {"bilinear", "nearest", "ui_blend"}) {
         const double ours = summary.medianMs["ours/" + std::string(name)];
         const double peer = summary.medianMs["opencv/" + std::string(name)];

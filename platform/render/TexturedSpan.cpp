@@ -80,6 +80,12 @@ const Color32* SamplePoint(const SpanSource& s, std::int64_t u, std::int64_t v, 
     return out;
 }
 
+// Two channels of a vertically blended texel column, one per 32-bit lane.
+struct ColumnPair {
+    std::uint64_t rb;
+    std::uint64_t ga;
+};
+
 // Bilinear samples, like SamplePoint. Texel centres sit at i + 0.5; the weights are the 8-bit
 // fraction past a centre.
 const Color32* SampleBilinear(const SpanSource& s, std::int64_t u, std::int64_t v,
@@ -95,13 +101,34 @@ const Color32* SampleBilinear(const SpanSource& s, std::int64_t u, std::int64_t 
         const std::int64_t fxLast = ((u + du * (n - 1)) >> kDrop) - 128;
         const std::int64_t lo = std::min(fx0, fxLast) >> 8;
         const std::int64_t hi = std::max(fx0, fxLast) >> 8;
-        if (lo >= 0 && hi + 1 < w) {
-            // Every tap inside the row: no clamping or wrapping per pixel.
-            if (wy == 0 && du == kTexel && (fx0 & 255) == 0) return row0 + (fx0 >> 8);
+        if (wy == 0 && du == kTexel && (fx0 & 255) == 0 && lo >= 0 && hi + 1 < w) {
+            return row0 + (fx0 >> 8);  // texel centres on pixel centres: the texels themselves
+        }
+        if (hi - lo < kChunk + 1) {
+            // At most one texel per pixel: blend each texel column of the two rows once, then
+            // each pixel from two columns. The same sums as Mix, grouped by column.
+            ColumnPair columns[kChunk + 2];
+            const int wy0 = 256 - wy;
+            for (std::int64_t x = lo; x <= hi + 1; ++x) {
+                const std::size_t from = static_cast<std::size_t>(Reduce(x, w, s.wrap));
+                const Color32 a = row0[from];
+                const Color32 b = row1[from];
+                ColumnPair& c = columns[x - lo];
+                c.rb = static_cast<std::uint64_t>(a.r * wy0 + b.r * wy) |
+                       (static_cast<std::uint64_t>(a.b * wy0 + b.b * wy) << 32);
+                c.ga = static_cast<std::uint64_t>(a.g * wy0 + b.g * wy) |
+                       (static_cast<std::uint64_t>(a.a * wy0 + b.a * wy) << 32);
+            }
+            constexpr std::uint64_t kRound = (std::uint64_t{1} << 15) | (std::uint64_t{1} << 47);
             for (int i = 0; i < n; ++i, u += du) {
                 const std::int64_t fx = (u >> kDrop) - 128;
-                const std::size_t x = static_cast<std::size_t>(fx >> 8);
-                out[i] = Mix(row0[x], row0[x + 1], row1[x], row1[x + 1], static_cast<int>(fx & 255), wy);
+                const ColumnPair& c0 = columns[(fx >> 8) - lo];
+                const ColumnPair& c1 = columns[(fx >> 8) - lo + 1];
+                const std::uint64_t wx = static_cast<std::uint64_t>(fx & 255);
+                const std::uint64_t rb = c0.rb * (256 - wx) + c1.rb * wx + kRound;
+                const std::uint64_t ga = c0.ga * (256 - wx) + c1.ga * wx + kRound;
+                out[i] = {static_cast<std::uint8_t>(rb >> 16), static_cast<std::uint8_t>(ga >> 16),
+                          static_cast<std::uint8_t>(rb >> 48), static_cast<std::uint8_t>(ga >> 48)};
             }
             return out;
         }
