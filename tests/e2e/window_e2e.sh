@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# End-to-end runs of the desktop program in a real SDL2 window under Xvfb.
+#   window_e2e.sh COLORWOOD SCRIPT SCENE same-picture
+#       the window, driven by SCRIPT on the virtual clock, shows exactly the frame the headless
+#       backend makes from the same script
+#   window_e2e.sh COLORWOOD - SCENE click X Y EXPECTED-LOG
+#       a real mouse click (xdotool) at window pixel X,Y (top-left origin) reaches the app:
+#       its log shows EXPECTED-LOG
+set -euo pipefail
+app=$1 script=$2 scene=$3 mode=$4
+shift 4
+work=$(mktemp -d)
+size=270x480
+
+cleanup() {
+  [[ -n "${app_pid:-}" ]] && kill "$app_pid" 2>/dev/null || true
+  [[ -n "${xvfb_pid:-}" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display number nobody uses.
+display=
+for n in $(seq 120 199); do
+  if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then display=:$n; break; fi
+done
+[[ -n "$display" ]] || { echo "no free X display number"; exit 1; }
+Xvfb "$display" -screen 0 800x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -e /tmp/.X11-unix/X${display#:} ]] && break
+  sleep 0.05
+done
+export DISPLAY=$display SDL_AUDIODRIVER=dummy
+
+case "$mode" in
+  same-picture)
+    "$app" --headless --size $size --seed 1 --data-dir "$work/h" --scene "$scene" \
+      --script "$script" --screenshot "$work/headless.png" >"$work/headless.log"
+    "$app" --size $size --seed 1 --data-dir "$work/w" --scene "$scene" \
+      --script "$script" --screenshot "$work/window.png" >"$work/window.log"
+    if ! cmp -s "$work/headless.png" "$work/window.png"; then
+      echo "the window's picture differs from the headless frame"
+      mkdir -p "${E2E_KEEP:-/tmp/colorwood-e2e}"
+      cp "$work"/*.png "${E2E_KEEP:-/tmp/colorwood-e2e}/"
+      exit 1
+    fi
+    echo "the window shows the headless frame exactly"
+    ;;
+  click)
+    x=$1 y=$2 expected=$3
+    "$app" --size $size --seed 1 --data-dir "$work/w" --scene "$scene" --seconds 8 \
+      >"$work/window.log" 2>&1 &
+    app_pid=$!
+    window=
+    for _ in $(seq 100); do
+      window=$(xdotool search --sync --onlyvisible --name '^Colorwood$' 2>/dev/null | head -n1 || true)
+      [[ -n "$window" ]] && break
+      sleep 0.05
+    done
+    [[ -n "$window" ]] || { echo "the window did not open"; cat "$work/window.log"; exit 1; }
+    sleep 1
+    xdotool mousemove --window "$window" "$x" "$y" click 1
+    for _ in $(seq 100); do
+      grep -qF -- "$expected" "$work/window.log" && break
+      sleep 0.05
+    done
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=
+    if ! grep -qF -- "$expected" "$work/window.log"; then
+      echo "the click did not reach the app; its log:"
+      cat "$work/window.log"
+      exit 1
+    fi
+    echo "the click reached the app: $expected"
+    ;;
+  *)
+    echo "unknown mode $mode"
+    exit 2
+    ;;
+esac
