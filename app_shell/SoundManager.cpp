@@ -7,6 +7,7 @@
 #include "platform/core/Random.h"
 #include "platform/io/Resources.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/Toggle.h"
 
 namespace colorwood {
 
@@ -250,6 +251,21 @@ void SoundManager::Setup(const MuteSwitch& soundButton) {
         });
     }
     RestoreState(soundButton.SetIsOn);
+}
+
+void SoundManager::Setup(engine::ui::Toggle* soundButton) {
+    if (soundButton == nullptr) {
+        Setup();
+        return;
+    }
+    // The switch may go away with its scene while this manager lives on.
+    Ref<engine::ui::Toggle> toggle(soundButton);
+    Setup(MuteSwitch{[toggle](std::function<void(bool)> listener) {
+                         if (toggle) toggle->onValueChanged.AddListener(std::move(listener));
+                     },
+                     [toggle](bool on) {
+                         if (toggle) toggle->SetIsOn(on);
+                     }});
 }
 
 void SoundManager::Setup() { RestoreState({}); }

@@ -14,6 +14,9 @@
 namespace engine::audio {
 class AudioSource;
 }
+namespace engine::ui {
+class Toggle;
+}
 
 namespace colorwood {
 
@@ -119,6 +122,8 @@ public:
     // off and "False" is stored; "True" puts the switch on and mutes; anything else puts the
     // switch off and unmutes.
     void Setup(const MuteSwitch& soundButton);
+    // The same with the home screen's toggle (GameManager's SoundButton); null means no switch.
+    void Setup(engine::ui::Toggle* soundButton);
     // The same without a switch to show it (a home screen that has none).
     void Setup();
     // The mute switch changed: true stores "True" and mutes; false stores "False", unmutes and

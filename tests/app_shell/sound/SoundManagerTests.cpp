@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app_shell/CustomToggle.h"
 #include "app_shell/SoundManager.h"
 #include "app_shell/SoundOnClick.h"
 #include "platform/audio/AudioSource.h"
@@ -20,6 +21,10 @@
 #include "platform/io/File.h"
 #include "platform/io/Resources.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Toggle.h"
 #include "tests/platform/audio/WavBuilder.h"
 #include "tests/platform/io/TempFolder.h"
 
@@ -469,6 +474,72 @@ TEST_F(SoundManagerTest, SoundOnClickPlaysItsEffectThroughTheManager) {
     manager->SoundOn(true);
     control->MakeSound();
     EXPECT_TRUE(Started().empty());
+}
+
+TEST_F(SoundManagerTest, SoundOnClickSoundsAtEveryClickOfItsButton) {
+    NewManager();
+    GameObject* object = GameObject::Create("BackButton");
+    object->AddComponent<engine::ui::RectTransform>();
+    auto* button = object->AddComponent<engine::ui::Button>();
+    object->AddComponent<SoundOnClick>()->sound = Sound::Close;
+    RunFrames(1);  // Start connects the button
+    button->Press();
+    button->Press();
+    EXPECT_EQ(Started(), (std::vector<std::string>{"Close", "Close"}));
+}
+
+TEST_F(SoundManagerTest, SetupDrivesTheHomeScreensToggle) {
+    Prefs::SetString("SoundStatut", "True");
+    SoundManager* manager = NewManager();
+    GameObject* object = GameObject::Create("SoundButton");
+    object->AddComponent<engine::ui::RectTransform>();
+    auto* toggle = object->AddComponent<engine::ui::Toggle>();
+    manager->Setup(toggle);
+    EXPECT_TRUE(toggle->isOn());
+    EXPECT_TRUE(manager->Muet);
+    toggle->SetIsOn(false);
+    EXPECT_FALSE(manager->Muet);
+    EXPECT_EQ(Prefs::GetString("SoundStatut"), "False");
+    EXPECT_EQ(Started(), std::vector<std::string>{"Close"});
+
+    // The home screen goes away with its toggle; the manager stays and a null switch is fine.
+    engine::core::Object::Destroy(object);
+    RunFrames(1);
+    manager->Setup(static_cast<engine::ui::Toggle*>(nullptr));
+    EXPECT_FALSE(manager->Muet);
+}
+
+TEST_F(SoundManagerTest, CustomToggleHidesItsImageWhileMuted) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> stored;
+        bool imageShown;
+    };
+    const Case cases[] = {
+        {"first start", std::nullopt, true},
+        {"stored muted", "True", false},
+        {"stored sound on", "False", true},
+    };
+    for (const Case& c : cases) {
+        if (c.stored) {
+            Prefs::SetString("SoundStatut", *c.stored);
+        } else {
+            Prefs::DeleteKey("SoundStatut");
+        }
+        GameObject* object = GameObject::Create("SoundToggle");
+        object->AddComponent<engine::ui::RectTransform>();
+        auto* image = object->AddComponent<engine::ui::Image>();
+        auto* toggle = object->AddComponent<engine::ui::Toggle>();
+        object->AddComponent<CustomToggle>();
+        RunFrames(1);
+        EXPECT_EQ(image->enabled(), c.imageShown) << c.what;
+        toggle->SetIsOn(true);
+        EXPECT_FALSE(image->enabled()) << c.what;
+        toggle->SetIsOn(false);
+        EXPECT_TRUE(image->enabled()) << c.what;
+        engine::core::Object::Destroy(object);
+        RunFrames(1);
+    }
 }
 
 }  // namespace
