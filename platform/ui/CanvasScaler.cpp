@@ -6,7 +6,8 @@
 namespace engine::ui {
 
 float CanvasScaler::ComputeScaleFactor(core::Vector2 screenSize) const {
-    float factor = scaleFactor;
+    // A screen or reference without size (a minimised window) scales by 1.
+    float factor = uiScaleMode == ScaleMode::ConstantPixelSize ? scaleFactor : 1.0f;
     if (uiScaleMode == ScaleMode::ScaleWithScreenSize && referenceResolution.x > 0.0f &&
         referenceResolution.y > 0.0f && screenSize.x > 0.0f && screenSize.y > 0.0f) {
         const float byWidth = screenSize.x / referenceResolution.x;
