@@ -111,8 +111,8 @@ public:
     static std::shared_ptr<const Shader> Find(std::string_view name);
 
     // "UI/Default": "_MainTex" sample * vertex color * "_Color", alpha blended. The shader of
-    // images, raw images and text. Vertex color and tint channels count as 0..1 (clamped); the
-    // product is taken in 16-bit fixed point and rounded once per factor.
+    // images, raw images and text. The interpolated vertex color and the tint are
+    // clamped to 0..1 per channel; their product is taken in 16-bit fixed point and rounded once.
     static const std::shared_ptr<const Shader>& UIDefault();
     // "Hidden/BlitCopy": "_MainTex" sample * vertex color, replacing the target's pixels.
     static const std::shared_ptr<const Shader>& BlitCopy();

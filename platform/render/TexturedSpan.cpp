@@ -12,10 +12,15 @@ using core::Color32;
 namespace span {
 
 std::int64_t FixedColor(float channel) {
-    if (!(channel > 0.0f)) return 0;  // also NaN
-    if (channel >= 1.0f) return std::int64_t{1} << kColorFraction;
-    // A float below 1 scaled by 2^40 is exact; truncation then keeps every bit it has.
-    return static_cast<std::int64_t>(static_cast<double>(channel) * 1099511627776.0);
+    // Interpolated as given and clamped per pixel, so a color beyond 0..1 at a corner still
+    // shades its neighbours as it would unclamped; pinned far out so the planes stay in range.
+    constexpr float kLimit = 32768.0f;
+    float c = 0.0f;  // NaN fails both tests
+    if (channel >= -kLimit && channel <= kLimit) c = channel;
+    else if (channel > kLimit) c = kLimit;
+    else if (channel < -kLimit) c = -kLimit;
+    // Scaling a float by 2^40 is exact; the conversion truncates bits below 2^-40.
+    return static_cast<std::int64_t>(static_cast<double>(c) * 1099511627776.0);
 }
 
 int TintFactor(float channel) {

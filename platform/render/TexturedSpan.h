@@ -49,7 +49,8 @@ struct TexturedSpan {
 // give the same pixel for the same inputs.
 namespace span {
 
-// A vertex color channel (0..1, clamped; NaN as 0) in kColorFraction fixed point.
+// A vertex color channel in kColorFraction fixed point (NaN as 0, pinned to +-32768). Values
+// outside 0..1 are kept: a pixel's factor is clamped after interpolation.
 std::int64_t FixedColor(float channel);
 // A tint channel (0..1, clamped; NaN as 0) as a factor 0..kFactorOne.
 int TintFactor(float channel);
