@@ -49,6 +49,8 @@ struct TextGenerationSettings {
     core::Vector2 generationExtents;           // the rectangle's size, canvas units
     core::Vector2 pivot{0.5f, 0.5f};           // local (0, 0) is this point of the rectangle
     float scaleFactor = 1.0f;                  // screen pixels per canvas unit (> 0)
+
+    bool operator==(const TextGenerationSettings&) const = default;
 };
 
 // One quad of the text's mesh, a glyph or an underline, in local canvas units (y up). Corners
