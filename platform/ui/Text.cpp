@@ -83,7 +83,6 @@ void Text::SetResizeTextMaxSize(int value) {
     if (Assign(m_settings.resizeTextMaxSize, value)) Changed();
 }
 
-
 std::shared_ptr<render::Texture2D> Text::mainTexture() const {
     const std::shared_ptr<Font> f = font();
     return f ? f->texture() : nullptr;

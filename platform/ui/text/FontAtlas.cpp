@@ -105,7 +105,8 @@ std::optional<render::RectInt> FontAtlas::Add(int width, int height,
         // Bitmaps come top row first; the atlas keeps row 0 at the bottom.
         const int y = placed->y + height - 1 - row;
         const std::uint8_t* source = coverage.data() + static_cast<std::size_t>(row) * pitch;
-        core::Color32* dest = pixels.data() + static_cast<std::ptrdiff_t>(y) * atlasWidth + placed->x;
+        core::Color32* dest =
+            pixels.data() + static_cast<std::ptrdiff_t>(y) * atlasWidth + placed->x;
         for (int x = 0; x < width; ++x) dest[x].a = source[x];
     }
     m_texture->Apply();

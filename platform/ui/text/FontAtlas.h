@@ -39,8 +39,8 @@ public:
     // free space and returns where it went (bottom-left corner, y up), or nothing when it cannot
     // fit even into an empty atlas of the largest size. May grow or clear the atlas first:
     // compare generation() before and after.
-    std::optional<render::RectInt> Add(int width, int height, std::span<const std::uint8_t> coverage,
-                                       int pitch);
+    std::optional<render::RectInt> Add(int width, int height,
+                                       std::span<const std::uint8_t> coverage, int pitch);
     // Texture coordinates of a pixel rectangle of the atlas at its current size.
     core::Rect ToUV(const render::RectInt& pixels) const;
     // Texture coordinates inside the solid block.

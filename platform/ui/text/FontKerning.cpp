@@ -12,7 +12,9 @@ constexpr std::uint16_t kExtension = 9;
 constexpr int kMaxRecords = 4096;
 
 // Bytes of a value record with the given format: two per field bit.
-int ValueRecordSize(std::uint16_t format) { return 2 * std::popcount(static_cast<unsigned>(format & 0xFF)); }
+int ValueRecordSize(std::uint16_t format) {
+    return 2 * std::popcount(static_cast<unsigned>(format & 0xFF));
+}
 
 }  // namespace
 

@@ -10,9 +10,9 @@ enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 
 // Vertical metrics of a typeface at one pixel size, in pixels (y up from the baseline).
 struct FaceMetrics {
-    float ascender = 0.0f;   // top of the tallest letters above the baseline, > 0
-    float descender = 0.0f;  // bottom of descenders, < 0
-    float lineHeight = 0.0f;  // baseline-to-baseline distance
+    float ascender = 0.0f;           // top of the tallest letters above the baseline, > 0
+    float descender = 0.0f;          // bottom of descenders, < 0
+    float lineHeight = 0.0f;         // baseline-to-baseline distance
     float underlinePosition = 0.0f;  // centre of the underline, < 0 (below the baseline)
     float underlineThickness = 1.0f;
 };
@@ -20,11 +20,11 @@ struct FaceMetrics {
 // Where a rasterized glyph sits: its bitmap's placement relative to the pen on the baseline, in
 // whole pixels, and its rectangle in the atlas texture in texture coordinates.
 struct AtlasGlyph {
-    int left = 0;    // bitmap's left edge from the pen position
-    int top = 0;     // bitmap's top edge above the baseline
-    int width = 0;   // bitmap size in pixels
+    int left = 0;   // bitmap's left edge from the pen position
+    int top = 0;    // bitmap's top edge above the baseline
+    int width = 0;  // bitmap size in pixels
     int height = 0;
-    core::Rect uv;   // in the atlas at the time it was handed out
+    core::Rect uv;  // in the atlas at the time it was handed out
 };
 
 // What a text layout needs from a font: metrics for measuring and, for the glyphs it finally

@@ -40,10 +40,9 @@ void TextLayout::Break(int size, const TextGenerationSettings& settings, float m
     const std::vector<RichChar>& chars = m_parse.chars;
     const int n = static_cast<int>(chars.size());
     m_measured.resize(chars.size());
-    const float tagScale =
-        settings.resizeTextForBestFit && settings.fontSize > 0
-            ? static_cast<float>(size) / static_cast<float>(settings.fontSize)
-            : 1.0f;
+    const float tagScale = settings.resizeTextForBestFit && settings.fontSize > 0
+                               ? static_cast<float>(size) / static_cast<float>(settings.fontSize)
+                               : 1.0f;
     const float scale = settings.scaleFactor > 0.0f ? settings.scaleFactor : 1.0f;
     for (int i = 0; i < n; ++i) {
         const RichChar& c = chars[i];
@@ -62,7 +61,7 @@ void TextLayout::Break(int size, const TextGenerationSettings& settings, float m
 
     const bool wrap = maxWidth > 0.0f;
     Line line;
-    float x = 0.0f;        // pen after the last character placed
+    float x = 0.0f;         // pen after the last character placed
     float inkRight = 0.0f;  // right edge of the last non-space character
     auto closeLine = [&](int end) {
         line.count = end - line.first;
@@ -71,10 +70,10 @@ void TextLayout::Break(int size, const TextGenerationSettings& settings, float m
         for (int k = line.first; k < end; ++k) largest = std::max(largest, m_measured[k].pixelSize);
         if (largest == 0) {
             // An empty line is as tall as the character ending it, or the base size.
-            largest = end < n ? m_measured[end].pixelSize
-                              : (n > 0 ? m_measured[n - 1].pixelSize
-                                       : static_cast<int>(std::clamp(
-                                             Round(size * scale), 1.0f, 512.0f)));
+            largest =
+                end < n ? m_measured[end].pixelSize
+                        : (n > 0 ? m_measured[n - 1].pixelSize
+                                 : static_cast<int>(std::clamp(Round(size * scale), 1.0f, 512.0f)));
         }
         line.metrics = m_source->GetFaceMetrics(largest);
         out.widest = std::max(out.widest, line.width);
@@ -134,8 +133,8 @@ void TextLayout::Break(int size, const TextGenerationSettings& settings, float m
                 const Measured& mb = m_measured[k];
                 if (ma.pixelSize == mb.pixelSize && ma.style == mb.style &&
                     !IsControl(chars[k - 1].code) && !IsControl(chars[k].code)) {
-                    wordWidth += m_source->GetKerning(chars[k - 1].code, chars[k].code,
-                                                      mb.pixelSize);
+                    wordWidth +=
+                        m_source->GetKerning(chars[k - 1].code, chars[k].code, mb.pixelSize);
                 }
             }
             wordWidth += m_measured[k].advance;
@@ -234,8 +233,8 @@ void TextLayout::Emit(const TextGenerationSettings& settings) {
 
     int shown = static_cast<int>(lines.size());
     if (settings.verticalOverflow == VerticalWrapMode::Truncate) {
-        while (shown > 0 && BlockHeight(m_breaking, shown, settings.lineSpacing) >
-                                height + kFitSlack) {
+        while (shown > 0 &&
+               BlockHeight(m_breaking, shown, settings.lineSpacing) > height + kFitSlack) {
             --shown;
         }
     }
@@ -397,8 +396,7 @@ int TextLayout::FindLinkAt(core::Vector2 p) const {
     return -1;
 }
 
-float TextLayout::GetPreferredWidth(std::string_view text,
-                                    const TextGenerationSettings& settings) {
+float TextLayout::GetPreferredWidth(std::string_view text, const TextGenerationSettings& settings) {
     if (!m_source) return 0.0f;
     m_parse = RichText::Parse(text, settings.richText);
     TextGenerationSettings s = settings;

@@ -1,11 +1,10 @@
-#include "platform/ui/text/FontAtlas.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/render/Texture2D.h"
+#include "platform/ui/text/FontAtlas.h"
 
 namespace engine::ui {
 namespace {
@@ -33,7 +32,8 @@ TEST(FontAtlas, CopiesCoverageUprightWithATransparentRing) {
                 const int row = placed->yMax() - 1 - y;  // atlas rows go up, bitmap rows down
                 expected = coverage[row * 2 + (x - placed->x)];
             }
-            EXPECT_EQ(texture.GetPixel32(x, y), (Color32{255, 255, 255, expected})) << x << "," << y;
+            EXPECT_EQ(texture.GetPixel32(x, y), (Color32{255, 255, 255, expected}))
+                << x << "," << y;
         }
     }
     const core::Rect uv = atlas.ToUV(*placed);

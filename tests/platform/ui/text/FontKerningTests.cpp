@@ -1,8 +1,8 @@
-#include "platform/ui/text/FontKerning.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "platform/ui/text/FontKerning.h"
 
 namespace engine::ui {
 namespace {
@@ -29,19 +29,19 @@ std::vector<std::uint8_t> HandMadeTable() {
     u16(2), u16(0), u16(1), u16(8);
     // 56: glyph pairs, coverage at +12, x advance only, one pair set at +18.
     u16(1), u16(12), u16(0x4), u16(0), u16(1), u16(18);
-    u16(1), u16(1), u16(5);                         // 68: coverage {5}
-    u16(2), u16(7), u16(-30), u16(9), u16(-40);     // 74: 5+7 -30, 5+9 -40
+    u16(1), u16(1), u16(5);                      // 68: coverage {5}
+    u16(2), u16(7), u16(-30), u16(9), u16(-40);  // 74: 5+7 -30, 5+9 -40
     // 84: lookup 1, extension, one subtable at +8 pointing 8 further.
     u16(9), u16(0), u16(1), u16(8);
-    u16(1), u16(2), u16(0), u16(8);                 // 92
+    u16(1), u16(2), u16(0), u16(8);  // 92
     // 100: class pairs: coverage +40, x placement and x advance, classes +50 and +62, 3 x 2.
     u16(2), u16(40), u16(0x5), u16(0), u16(50), u16(62), u16(3), u16(2);
-    u16(0), u16(0), u16(0), u16(0);                 // first class 0
-    u16(0), u16(-11), u16(99), u16(-22);            // first class 1
-    u16(0), u16(-33), u16(0), u16(-44);             // first class 2
-    u16(2), u16(1), u16(10), u16(12), u16(0);       // 140: coverage 10..12
+    u16(0), u16(0), u16(0), u16(0);                   // first class 0
+    u16(0), u16(-11), u16(99), u16(-22);              // first class 1
+    u16(0), u16(-33), u16(0), u16(-44);               // first class 2
+    u16(2), u16(1), u16(10), u16(12), u16(0);         // 140: coverage 10..12
     u16(1), u16(10), u16(3), u16(0), u16(1), u16(2);  // 150: classes of 10, 11, 12
-    u16(2), u16(1), u16(20), u16(21), u16(1);       // 162: 20..21 are second class 1
+    u16(2), u16(1), u16(20), u16(21), u16(1);         // 162: 20..21 are second class 1
     // 172: lookup 2 under "liga".
     u16(2), u16(0), u16(1), u16(8);
     u16(1), u16(12), u16(0x4), u16(0), u16(1), u16(18);
@@ -57,8 +57,8 @@ struct Pair {
 };
 
 const Pair kPairs[] = {
-    {5, 7, -30},  {5, 9, -40},   {5, 8, 0},    {6, 7, 0},    {11, 20, -22}, {11, 21, -22},
-    {11, 25, -11}, {12, 20, -44}, {12, 3, -33}, {10, 20, 0},  {13, 20, 0},   {7, 5, 0},
+    {5, 7, -30},   {5, 9, -40},   {5, 8, 0},    {6, 7, 0},   {11, 20, -22}, {11, 21, -22},
+    {11, 25, -11}, {12, 20, -44}, {12, 3, -33}, {10, 20, 0}, {13, 20, 0},   {7, 5, 0},
 };
 
 TEST(FontKerning, ReadsGlyphPairsAndClassPairsOfTheKernFeature) {
@@ -75,7 +75,8 @@ TEST(FontKerning, CutOrScrambledTablesGiveNoWrongValues) {
         const FontKerning kerning(std::vector<std::uint8_t>(table.begin(), table.begin() + length));
         for (const Pair& p : kPairs) {
             const int value = kerning.Get(p.left, p.right);
-            EXPECT_TRUE(value == 0 || value == p.value) << length << ": " << p.left << "+" << p.right;
+            EXPECT_TRUE(value == 0 || value == p.value)
+                << length << ": " << p.left << "+" << p.right;
         }
     }
     // Every 16-bit field set to 0xFFFF in turn: offsets and counts point far outside.

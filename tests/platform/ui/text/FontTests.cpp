@@ -1,5 +1,3 @@
-#include "platform/ui/text/Font.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Texture2D.h"
+#include "platform/ui/text/Font.h"
 #include "platform/ui/text/FontAtlas.h"
 
 namespace engine::ui {

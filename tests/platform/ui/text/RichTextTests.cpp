@@ -1,9 +1,9 @@
-#include "platform/ui/text/RichText.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/ui/text/RichText.h"
 
 namespace engine::ui {
 namespace {
@@ -117,7 +117,8 @@ TEST(RichText, LinksCarryTheirIdsInOrder) {
     ASSERT_EQ(parse.linkIds, (std::vector<std::string>{"https://a.b/c?d=1&e=2", "two", ""}));
     EXPECT_EQ(Shown(parse), "go here or there x");
     std::string links;
-    for (const RichChar& c : parse.chars) links += c.link < 0 ? '.' : static_cast<char>('0' + c.link);
+    for (const RichChar& c : parse.chars)
+        links += c.link < 0 ? '.' : static_cast<char>('0' + c.link);
     EXPECT_EQ(links, "...0000....11111.2");
 }
 
@@ -162,9 +163,9 @@ TEST(RichText, DecodesUtf8AndReplacesBrokenBytes) {
         {"a\xC3\xA9", U"a\u00E9"},
         {"\xE2\x82\xAC", U"\u20AC"},
         {"\xF0\x9F\x98\x80", U"\U0001F600"},
-        {"\xC3", U"\uFFFD"},              // cut short
-        {"\xC3(", U"\uFFFD("},            // bad continuation
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},    // overlong
+        {"\xC3", U"\uFFFD"},                      // cut short
+        {"\xC3(", U"\uFFFD("},                    // bad continuation
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong
         {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // surrogate
         {"\xFF", U"\uFFFD"},
     };
@@ -183,7 +184,8 @@ TEST(RichText, ParsesColorsByNameAndHex) {
     EXPECT_EQ(RichText::ParseColor("#0000ff"), kBlue);
     EXPECT_EQ(RichText::ParseColor("#FF000080"), (Color32{255, 0, 0, 128}));
     EXPECT_EQ(RichText::ParseColor("#f008"), (Color32{255, 0, 0, 136}));
-    for (const char* bad : {"", "#", "#12", "#12345", "#1234567", "#gg0000", "reddish", "#ff00ff00ff"}) {
+    for (const char* bad :
+         {"", "#", "#12", "#12345", "#1234567", "#gg0000", "reddish", "#ff00ff00ff"}) {
         EXPECT_FALSE(RichText::ParseColor(bad).has_value()) << bad;
     }
 }

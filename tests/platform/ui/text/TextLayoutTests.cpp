@@ -1,9 +1,8 @@
-#include "platform/ui/text/TextLayout.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/ui/text/TextLayout.h"
 #include "tests/platform/ui/text/FakeGlyphSource.h"
 
 namespace engine::ui {
@@ -43,10 +42,10 @@ TEST_F(TextLayoutTest, AlignsTheBlockInItsRectangle) {
     };
     // "ab" is 10 wide and its block 10 tall in a 100 x 50 rectangle.
     const Case cases[] = {
-        {TextAnchor::UpperLeft, 0, 42},    {TextAnchor::UpperCenter, 45, 42},
-        {TextAnchor::UpperRight, 90, 42},  {TextAnchor::MiddleLeft, 0, 22},
+        {TextAnchor::UpperLeft, 0, 42},     {TextAnchor::UpperCenter, 45, 42},
+        {TextAnchor::UpperRight, 90, 42},   {TextAnchor::MiddleLeft, 0, 22},
         {TextAnchor::MiddleCenter, 45, 22}, {TextAnchor::MiddleRight, 90, 22},
-        {TextAnchor::LowerLeft, 0, 2},     {TextAnchor::LowerCenter, 45, 2},
+        {TextAnchor::LowerLeft, 0, 2},      {TextAnchor::LowerCenter, 45, 2},
         {TextAnchor::LowerRight, 90, 2},
     };
     for (const Case& c : cases) {
@@ -169,17 +168,17 @@ TEST_F(TextLayoutTest, BestFitPicksTheLargestSizeThatFits) {
     };
     // At size p a letter is p / 2 wide; a line is p tall, each further line adds 1.2 p.
     const Case cases[] = {
-        {"ab", 100, 30, 10, 40, HorizontalWrapMode::Wrap, 30},      // height bound
-        {"ab", 100, 50, 10, 40, HorizontalWrapMode::Wrap, 40},      // the maximum
-        {"ab", 100, 5, 10, 40, HorizontalWrapMode::Wrap, 10},       // nothing fits: the minimum
-        {"ab", 25, 100, 10, 40, HorizontalWrapMode::Wrap, 25},      // width bound
-        {"aaaa", 30, 100, 1, 40, HorizontalWrapMode::Wrap, 15},     // a word is never split
-        {"aa aa", 30, 100, 1, 40, HorizontalWrapMode::Wrap, 30},    // two lines of 2 letters
-        {"aa aa", 30, 60, 1, 40, HorizontalWrapMode::Wrap, 27},     // 2.2 p <= 60
+        {"ab", 100, 30, 10, 40, HorizontalWrapMode::Wrap, 30},        // height bound
+        {"ab", 100, 50, 10, 40, HorizontalWrapMode::Wrap, 40},        // the maximum
+        {"ab", 100, 5, 10, 40, HorizontalWrapMode::Wrap, 10},         // nothing fits: the minimum
+        {"ab", 25, 100, 10, 40, HorizontalWrapMode::Wrap, 25},        // width bound
+        {"aaaa", 30, 100, 1, 40, HorizontalWrapMode::Wrap, 15},       // a word is never split
+        {"aa aa", 30, 100, 1, 40, HorizontalWrapMode::Wrap, 30},      // two lines of 2 letters
+        {"aa aa", 30, 60, 1, 40, HorizontalWrapMode::Wrap, 27},       // 2.2 p <= 60
         {"aa aa", 30, 100, 1, 40, HorizontalWrapMode::Overflow, 12},  // one line, 2.5 p <= 30
-        {"a\nb\nc", 100, 68, 1, 40, HorizontalWrapMode::Wrap, 20},  // 3.4 p <= 68
+        {"a\nb\nc", 100, 68, 1, 40, HorizontalWrapMode::Wrap, 20},    // 3.4 p <= 68
         {"", 100, 100, 3, 40, HorizontalWrapMode::Wrap, 40},
-        {"ab", 100, 30, 20, 12, HorizontalWrapMode::Wrap, 20},      // max below min: min
+        {"ab", 100, 30, 20, 12, HorizontalWrapMode::Wrap, 20},  // max below min: min
     };
     for (const Case& c : cases) {
         TextGenerationSettings s = Settings(c.width, c.height, 14);
@@ -253,7 +252,7 @@ TEST_F(TextLayoutTest, LinkRectanglesAndTheirHitTest) {
         int link;
     };
     const Probe probes[] = {
-        {{12, 95}, 0}, {{19.9f, 91}, 0}, {{2, 80}, 0},  {{17, 80}, 1},
+        {{12, 95}, 0}, {{19.9f, 91}, 0}, {{2, 80}, 0},      {{17, 80}, 1},
         {{5, 95}, -1}, {{12, 89}, -1},   {{12.5f, 80}, -1}, {{25, 95}, -1},
     };
     for (const Probe& p : probes) {

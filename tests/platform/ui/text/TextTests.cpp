@@ -1,5 +1,3 @@
-#include "platform/ui/Text.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace engine::ui {
 namespace {
@@ -114,8 +113,8 @@ TEST_F(TextTest, GlyphPixelsOnATinyTarget) {
     for (int y = 0; y < 24; ++y) {
         for (int x = 0; x < 40; ++x) {
             EXPECT_EQ(Pixel(x, y), expected[x + y * 40])
-                << "pixel (" << x << ", " << y << "): want "
-                << Describe(expected[x + y * 40]) << " got " << Describe(Pixel(x, y));
+                << "pixel (" << x << ", " << y << "): want " << Describe(expected[x + y * 40])
+                << " got " << Describe(Pixel(x, y));
             ink += Pixel(x, y).a > 200;
         }
     }
@@ -129,7 +128,7 @@ TEST_F(TextTest, GlyphPixelsOnATinyTarget) {
     EXPECT_LT(lineTop, baseline + 1);
     EXPECT_EQ(lineLeft, 4);
     EXPECT_EQ(lineRight, 4 + static_cast<int>(std::round(Advance('i', 14) + Advance('l', 14) +
-                                                          font->GetKerning('i', 'l', 14))));
+                                                         font->GetKerning('i', 'l', 14))));
 }
 
 TEST_F(TextTest, TheMeshIsRebuiltOnlyAfterAChange) {
@@ -165,8 +164,8 @@ TEST_F(TextTest, BestFitPicksTheLargestSizeThatFits) {
         float height;
     };
     const Case cases[] = {
-        {"Hi", 40, 24},   {"Hello", 40, 24},         {"Hello world", 40, 24},
-        {"Wide", 200, 30}, {"A B C D E F", 30, 60},  {"Tall\ntext\nhere", 100, 50},
+        {"Hi", 40, 24},    {"Hello", 40, 24},       {"Hello world", 40, 24},
+        {"Wide", 200, 30}, {"A B C D E F", 30, 60}, {"Tall\ntext\nhere", 100, 50},
     };
     for (const Case& c : cases) {
         Text* text = MakeText(c.text, 0, 0, c.width, c.height, 14);
@@ -212,7 +211,8 @@ TEST_F(TextTest, BestFitPicksTheLargestSizeThatFits) {
 }
 
 TEST_F(TextTest, FindsTheLinkUnderAScreenPoint) {
-    // Pivot at the box's bottom-left corner at screen (3, 2): local (x, y) is screen (3 + x, 2 + y).
+    // Pivot at the box's bottom-left corner at screen (3, 2): local (x, y) is screen (3 + x, 2 +
+    // y).
     Text* text = MakeText("Go <link=\"https://a.org\">here</link>!", 3, 2, 200, 20, 10);
     text->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
     const float start = std::round(Advance('G', 10) + font->GetKerning('G', 'o', 10) +
@@ -250,13 +250,15 @@ TEST_F(TextTest, FindsTheLinkUnderAScreenPoint) {
     // Moving the text moves its links along.
     text->rectTransform()->SetAnchoredPosition({13, 2});
     EXPECT_EQ(text->FindIntersectingLink(probes[0].screen, nullptr), -1);
-    EXPECT_EQ(text->FindIntersectingLink({probes[0].screen.x + 10, probes[0].screen.y}, nullptr), 0);
+    EXPECT_EQ(text->FindIntersectingLink({probes[0].screen.x + 10, probes[0].screen.y}, nullptr),
+              0);
 }
 
 TEST_F(TextTest, ALinkWrittenTheCrossPromotionWayIsColoredUnderlinedAndFound) {
-    Text* text = MakeText("Visit <#7f7fe5><u><link=\"https://www.example.org/apps\">www.example"
-                          "...org/apps</link></u></color> today",
-                          0, 0, 400, 24, 10);
+    Text* text = MakeText(
+        "Visit <#7f7fe5><u><link=\"https://www.example.org/apps\">www.example"
+        "...org/apps</link></u></color> today",
+        0, 0, 400, 24, 10);
     text->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
     const TextLayout& layout = text->cachedTextGenerator();
     ASSERT_EQ(layout.links().size(), 1u);
