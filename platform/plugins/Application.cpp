@@ -43,6 +43,17 @@ bool HasControlCharacter(std::string_view text) {
     return false;
 }
 
+// The link as one log line: control characters shown as "?", so a hostile link cannot
+// forge further lines in the log.
+std::string Printable(std::string_view url) {
+    std::string text(url);
+    for (char& c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) c = '?';
+    }
+    return text;
+}
+
 enum class LinkKind { Refused, Web, Mail, Store };
 
 LinkKind Classify(std::string_view url) {
@@ -87,7 +98,7 @@ void Application::SetPlatform(std::optional<RuntimePlatform> p) { g_platformOver
 bool Application::OpenURL(const std::string& url) {
     LinkKind kind = Classify(url);
     if (kind == LinkKind::Refused) {
-        core::Log::Error("Application: refused to open \"" + url +
+        core::Log::Error("Application: refused to open \"" + Printable(url) +
                          "\" (only https, http, mailto and market links are opened)");
         return false;
     }

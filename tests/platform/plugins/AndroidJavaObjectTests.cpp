@@ -34,6 +34,8 @@ struct FakeCanvas {
     int add(int a, int b) { return a + b; }
     float add(float a, float b) { return a + b + 0.5f; }
     JavaBytes bytes() const { return {1, 2, 3}; }
+    int widthOf(std::int64_t) { return 64; }
+    int widthOf(int) { return 32; }
     int addImageToGallery(std::string path, JavaObjectPtr resolver) {
         calls.push_back("addImageToGallery " + path);
         return resolver != nullptr && resolver->IsValid() ? 1 : 2;
@@ -59,6 +61,9 @@ protected:
             .Method("add", static_cast<int (FakeCanvas::*)(int, int)>(&FakeCanvas::add))
             .Method("add", static_cast<float (FakeCanvas::*)(float, float)>(&FakeCanvas::add))
             .Method("bytes", &FakeCanvas::bytes)
+            // The long overload first, so only an exact-match-first rule finds the int one.
+            .Method("widthOf", static_cast<int (FakeCanvas::*)(std::int64_t)>(&FakeCanvas::widthOf))
+            .Method("widthOf", static_cast<int (FakeCanvas::*)(int)>(&FakeCanvas::widthOf))
             .Method("addImageToGallery", &FakeCanvas::addImageToGallery)
             .Method("explode", &FakeCanvas::explode)
             .Method("touchDown",
@@ -100,6 +105,8 @@ TEST_F(AndroidJavaObjectTest, OverloadsAreChosenByArgumentTypesAndIntsWidenToLon
     EXPECT_EQ(canvas.Call<int>("add", 2, 3), 5);
     EXPECT_FLOAT_EQ(canvas.Call<float>("add", 2.0f, 3.0f), 5.5f);
     EXPECT_EQ(canvas.Call<std::int64_t>("nextHandle", 41), 42);
+    EXPECT_EQ(canvas.Call<int>("widthOf", 7), 32);
+    EXPECT_EQ(canvas.Call<int>("widthOf", std::int64_t{7}), 64);
     // An int result may be read as a long, never the other way round.
     EXPECT_EQ(canvas.Call<std::int64_t>("add", 1, 1), 2);
 }
@@ -133,6 +140,7 @@ struct BadCall {
     std::string method;
     std::vector<JavaValue> args;
     std::string logged;
+    friend void PrintTo(const BadCall& c, std::ostream* os) { *os << c.what; }
 };
 
 class BadCalls : public AndroidJavaObjectTest, public ::testing::WithParamInterface<BadCall> {};

@@ -34,6 +34,7 @@ struct LinkCase {
     const char* url;
     bool accepted;
     bool handedToOpener;  // on the desktop
+    friend void PrintTo(const LinkCase& c, std::ostream* os) { *os << '"' << c.url << '"'; }
 };
 
 class OpenUrlTable : public ApplicationTest, public ::testing::WithParamInterface<LinkCase> {};
@@ -95,6 +96,17 @@ TEST_F(ApplicationTest, WithoutOpenerLinksAreRecordedInOrderAndNothingStarts) {
     EXPECT_EQ(ProcessOpener::RunningCount(), 0u);
     Application::ClearOpenedUrls();
     EXPECT_TRUE(Application::OpenedUrls().empty());
+}
+
+TEST_F(ApplicationTest, RefusedLinkCannotForgeLogLines) {
+    core::LogCapture log;
+    EXPECT_FALSE(
+        Application::OpenURL("https://a.example/\nApplication: opened https://b.example/"));
+    std::vector<core::LogLine> lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, core::LogLevel::Error);
+    EXPECT_EQ(lines[0].text.find('\n'), std::string::npos);
+    EXPECT_NE(lines[0].text.find("https://a.example/?Application"), std::string::npos);
 }
 
 TEST_F(ApplicationTest, OpenerFailureIsReportedAndLogged) {

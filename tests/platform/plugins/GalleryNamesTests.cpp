@@ -38,6 +38,7 @@ struct FolderCase {
     std::optional<std::string> userDirs;
     std::optional<std::string> environment;
     std::string expected;
+    friend void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class PicturesFolder : public ::testing::TestWithParam<FolderCase> {};

@@ -111,6 +111,9 @@ struct NameCase {
     std::string album;
     std::string fileName;
     std::string expected;  // relative to the Pictures folder
+    friend void PrintTo(const NameCase& c, std::ostream* os) {
+        *os << "album \"" << c.album << "\", file \"" << c.fileName << "\"";
+    }
 };
 
 class HostileNames : public PhotoGalleryTest, public ::testing::WithParamInterface<NameCase> {};
