@@ -36,9 +36,9 @@ struct ToolSound {
     AudioClipRef TrashBin;
 };
 
-// The home screen's mute switch as the sound manager drives it: on means muted. The home screen
-// fills it in from its toggle (SetIsOn sets the toggle and, when the value changes, fires the
-// listeners added through AddListener).
+// A mute switch as the sound manager drives it, on meaning muted: SetIsOn sets the switch and,
+// when the value changes, the switch fires the listeners added through AddListener. Setup makes
+// one from a ui::Toggle; any other two-state control can be given the same way.
 struct MuteSwitch {
     std::function<void(std::function<void(bool)>)> AddListener;
     std::function<void(bool)> SetIsOn;
