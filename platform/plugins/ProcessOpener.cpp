@@ -78,6 +78,10 @@ bool ProcessOpener::Launch(const std::string& program, const std::string& target
     posix_spawn_file_actions_init(&actions);
     posix_spawnattr_init(&attributes);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+    // The opened app gets none of our files (saved pictures, the preference file, sockets).
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+#endif
     // The child starts with no blocked signals and default handlers, whatever the app set.
     sigset_t noSignals;
     sigemptyset(&noSignals);

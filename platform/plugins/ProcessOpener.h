@@ -16,7 +16,8 @@ namespace engine::plugins {
 class ProcessOpener {
 public:
     // Starts program (a name looked up in PATH, or a path) with argv {program, target},
-    // standard input from /dev/null. False with error set when it cannot be started.
+    // standard input from /dev/null, no other file of ours left open in it. False with error
+    // set when it cannot be started.
     static bool Launch(const std::string& program, const std::string& target, std::string& error);
 
     // An Application::Opener that launches program.

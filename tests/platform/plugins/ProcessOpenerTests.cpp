@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -57,6 +59,23 @@ TEST_F(ProcessOpenerTest, ForProgramMakesAnApplicationOpener) {
     Application::SetOpener(ProcessOpener::ForProgram(recorder));
     EXPECT_TRUE(Application::OpenURL("https://colorwood.org/privacy"));
     EXPECT_EQ(RecordedArgv(), (std::vector<std::string>{"1", "https://colorwood.org/privacy"}));
+}
+
+TEST_F(ProcessOpenerTest, OpenedProgramInheritsNoneOfOurFiles) {
+    // A file kept open without close-on-exec, as a library might leave one.
+    int fd = open(argvFile.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 3);
+    std::string probe = folder / "probe";
+    std::string report = folder / "report.txt";
+    ASSERT_TRUE(io::File::WriteAllText(
+        probe, "#!/bin/sh\nif [ -e /proc/self/fd/$1 ]; then echo open; else echo closed; fi > '" +
+                   report + "'\n"));
+    ASSERT_EQ(chmod(probe.c_str(), 0755), 0);
+    std::string error;
+    ASSERT_TRUE(ProcessOpener::Launch(probe, std::to_string(fd), error)) << error;
+    ProcessOpener::WaitForAll();
+    close(fd);
+    EXPECT_EQ(io::File::ReadAllText(report).value_or(""), "closed\n");
 }
 
 TEST_F(ProcessOpenerTest, MissingProgramIsAnErrorNotACrash) {
