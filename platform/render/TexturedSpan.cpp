@@ -37,6 +37,25 @@ namespace {
 constexpr int kChunk = 128;
 constexpr std::int64_t kTexel = std::int64_t{1} << kCoordFraction;
 
+// Small integer vectors (GCC and Clang vector extensions): the compiler maps them to SSE2 or wasm
+// SIMD where available and to plain integer code elsewhere, with the same results.
+using U8x4 = std::uint8_t __attribute__((vector_size(4)));
+using U8x8 = std::uint8_t __attribute__((vector_size(8)));
+using U16x4 = std::uint16_t __attribute__((vector_size(8)));
+using U16x8 = std::uint16_t __attribute__((vector_size(16)));
+
+inline U16x4 Widen(Color32 c) {
+    U8x4 bytes;
+    std::memcpy(&bytes, &c, 4);
+    return __builtin_convertvector(bytes, U16x4);
+}
+inline Color32 Narrow(U16x4 v) {  // every lane <= 255
+    const U8x4 bytes = __builtin_convertvector(v, U8x4);
+    Color32 c;
+    std::memcpy(static_cast<void*>(&c), &bytes, 4);
+    return c;
+}
+
 int Reduce(std::int64_t i, int size, TextureWrapMode mode) {
     if (mode == TextureWrapMode::Repeat) {
         const std::int64_t r = i % size;
@@ -85,12 +104,6 @@ const Color32* SamplePoint(const SpanSource& s, std::int64_t u, std::int64_t v, 
     return out;
 }
 
-// Two channels of a vertically blended texel column, one per 32-bit lane.
-struct ColumnPair {
-    std::uint64_t rb;
-    std::uint64_t ga;
-};
-
 // Bilinear samples, like SamplePoint. Texel centres sit at i + 0.5; the weights are the 8-bit
 // fraction past a centre.
 const Color32* SampleBilinear(const SpanSource& s, std::int64_t u, std::int64_t v,
@@ -111,29 +124,25 @@ const Color32* SampleBilinear(const SpanSource& s, std::int64_t u, std::int64_t 
         }
         if (hi - lo < kChunk + 1) {
             // At most one texel per pixel: blend each texel column of the two rows once, then
-            // each pixel from two columns. The same sums as Mix, grouped by column.
-            ColumnPair columns[kChunk + 2];
-            const int wy0 = 256 - wy;
+            // each pixel from two columns. A column c = t0 * (256 - wy) + t1 * wy is kept as its
+            // high and low bytes, so the horizontal sums fit 16 bits:
+            // (256 * H + L + 32768) >> 16 == (H + (L >> 8) + 128) >> 8, the sum of Mix.
+            U16x8 columns[kChunk + 2];
+            const std::uint16_t wy1 = static_cast<std::uint16_t>(wy);
+            const std::uint16_t wy0 = static_cast<std::uint16_t>(256 - wy);
             for (std::int64_t x = lo; x <= hi + 1; ++x) {
                 const std::size_t from = static_cast<std::size_t>(Reduce(x, w, s.wrap));
-                const Color32 a = row0[from];
-                const Color32 b = row1[from];
-                ColumnPair& c = columns[x - lo];
-                c.rb = static_cast<std::uint64_t>(a.r * wy0 + b.r * wy) |
-                       (static_cast<std::uint64_t>(a.b * wy0 + b.b * wy) << 32);
-                c.ga = static_cast<std::uint64_t>(a.g * wy0 + b.g * wy) |
-                       (static_cast<std::uint64_t>(a.a * wy0 + b.a * wy) << 32);
+                const U16x4 c = Widen(row0[from]) * wy0 + Widen(row1[from]) * wy1;
+                columns[x - lo] = __builtin_shufflevector(c >> 8, c & 255, 0, 1, 2, 3, 4, 5, 6, 7);
             }
-            constexpr std::uint64_t kRound = (std::uint64_t{1} << 15) | (std::uint64_t{1} << 47);
             for (int i = 0; i < n; ++i, u += du) {
                 const std::int64_t fx = (u >> kDrop) - 128;
-                const ColumnPair& c0 = columns[(fx >> 8) - lo];
-                const ColumnPair& c1 = columns[(fx >> 8) - lo + 1];
-                const std::uint64_t wx = static_cast<std::uint64_t>(fx & 255);
-                const std::uint64_t rb = c0.rb * (256 - wx) + c1.rb * wx + kRound;
-                const std::uint64_t ga = c0.ga * (256 - wx) + c1.ga * wx + kRound;
-                out[i] = {static_cast<std::uint8_t>(rb >> 16), static_cast<std::uint8_t>(ga >> 16),
-                          static_cast<std::uint8_t>(rb >> 48), static_cast<std::uint8_t>(ga >> 48)};
+                const std::size_t k = static_cast<std::size_t>((fx >> 8) - lo);
+                const std::uint16_t wx = static_cast<std::uint16_t>(fx & 255);
+                const U16x8 sum = columns[k] * static_cast<std::uint16_t>(256 - wx) + columns[k + 1] * wx;
+                const U16x4 high = __builtin_shufflevector(sum, sum, 0, 1, 2, 3);
+                const U16x4 low = __builtin_shufflevector(sum, sum, 4, 5, 6, 7);
+                out[i] = Narrow((high + (low >> 8) + 128) >> 8);
             }
             return out;
         }
@@ -164,11 +173,35 @@ void BlendRun(const BlendState& blend, const Color32* from, Color32* to, int n) 
         return;
     }
     if (blend == BlendState::AlphaBlend()) {
-        for (int i = 0; i < n; ++i) {
+        // Two pixels at a time. Exact shortcuts: transparent texels leave the pixels, opaque
+        // ones replace them; otherwise x = s * a + d * (255 - a) + 127 <= 65152 and x / 255 is
+        // (x + 1 + (x >> 8)) >> 8, as in span::AlphaOver.
+        constexpr std::uint64_t kAlphas = 0xff000000ff000000ull;
+        const U16x8 keep = {0xffff, 0xffff, 0xffff, 0, 0xffff, 0xffff, 0xffff, 0};
+        const U16x8 opaque = {0, 0, 0, 255, 0, 0, 0, 255};
+        int i = 0;
+        for (; i + 1 < n; i += 2) {
+            std::uint64_t pair;
+            std::memcpy(&pair, from + i, 8);
+            const std::uint64_t alphas = pair & kAlphas;
+            if (alphas == 0) continue;
+            if (alphas == kAlphas) {
+                std::memcpy(static_cast<void*>(to + i), &pair, 8);
+                continue;
+            }
+            U8x8 bytes;
+            std::memcpy(&bytes, &pair, 8);
+            const U16x8 src = __builtin_convertvector(bytes, U16x8);
+            std::memcpy(&bytes, to + i, 8);
+            const U16x8 dst = __builtin_convertvector(bytes, U16x8);
+            const U16x8 a = __builtin_shufflevector(src, src, 3, 3, 3, 3, 7, 7, 7, 7);
+            const U16x8 x = src * ((a & keep) | opaque) + dst * (255 - a) + 127;
+            bytes = __builtin_convertvector((x + 1 + (x >> 8)) >> 8, U8x8);
+            std::memcpy(static_cast<void*>(to + i), &bytes, 8);
+        }
+        if (i < n) {
             const Color32 s = from[i];
-            // Exact shortcuts: a transparent texel leaves the pixel, an opaque one replaces it.
-            if (s.a == 0) continue;
-            to[i] = s.a == 255 ? s : span::AlphaOver(s, to[i]);
+            if (s.a != 0) to[i] = s.a == 255 ? s : span::AlphaOver(s, to[i]);
         }
         return;
     }
