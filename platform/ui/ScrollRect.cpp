@@ -21,6 +21,8 @@ namespace {
 constexpr float kTolerance = 1e-3f;
 // Below this speed (canvas units per second) coasting and springing stop.
 constexpr float kStopSpeed = 1.0f;
+// Canvas units from the edge at which a slow elastic return finishes in one step.
+constexpr float kSnapDistance = 0.05f;
 // The wheel spring is softer than the drag one, so a wheel notch past an edge does not snap.
 constexpr float kWheelSmoothFactor = 3.0f;
 
@@ -35,7 +37,8 @@ bool Finite(core::Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); 
 // approaching one view size.
 float RubberDelta(float overStretching, float viewSize) {
     if (viewSize <= 0.0f) return 0.0f;
-    const float shown = (1.0f - 1.0f / (std::fabs(overStretching) * 0.55f / viewSize + 1.0f)) * viewSize;
+    const float shown =
+        (1.0f - 1.0f / (std::fabs(overStretching) * 0.55f / viewSize + 1.0f)) * viewSize;
     return overStretching < 0.0f ? -shown : shown;
 }
 
@@ -176,9 +179,13 @@ void ScrollRect::SetNormalizedPosition(core::Vector2 value) {
     SetNormalizedPositionOnAxis(value.y, 1);
 }
 
-void ScrollRect::SetHorizontalNormalizedPosition(float value) { SetNormalizedPositionOnAxis(value, 0); }
+void ScrollRect::SetHorizontalNormalizedPosition(float value) {
+    SetNormalizedPositionOnAxis(value, 0);
+}
 
-void ScrollRect::SetVerticalNormalizedPosition(float value) { SetNormalizedPositionOnAxis(value, 1); }
+void ScrollRect::SetVerticalNormalizedPosition(float value) {
+    SetNormalizedPositionOnAxis(value, 1);
+}
 
 void ScrollRect::SetNormalizedPositionOnAxis(float value, int axis) {
     RectTransform* content = m_content.Get();
@@ -210,7 +217,7 @@ bool ScrollRect::ScreenToViewPoint(const PointerEventData& eventData, core::Vect
         }
     }
     return RectTransformUtility::ScreenPointToLocalPointInRectangle(view, eventData.position,
-                                                                   camera, local);
+                                                                    camera, local);
 }
 
 void ScrollRect::OnInitializePotentialDrag(PointerEventData& eventData) {
@@ -306,8 +313,16 @@ void ScrollRect::Step(float dt) {
             if (movementType == MovementType::Elastic && Axis(offset, axis) != 0.0f) {
                 const float smoothTime = m_scrolling ? elasticity * kWheelSmoothFactor : elasticity;
                 const float from = Axis(position, axis);
-                Axis(position, axis) = SmoothDamp(from, from + Axis(offset, axis), speed, smoothTime, dt);
-                if (std::fabs(speed) < kStopSpeed) speed = 0.0f;
+                const float edge = from + Axis(offset, axis);
+                Axis(position, axis) = SmoothDamp(from, edge, speed, smoothTime, dt);
+                // The spring keeps its speed until it is there: stopping it early would leave
+                // the content creeping towards the edge for a second or more. The last fraction
+                // of a unit is closed at once.
+                if (std::fabs(speed) < kStopSpeed &&
+                    std::fabs(edge - Axis(position, axis)) < kSnapDistance) {
+                    Axis(position, axis) = edge;
+                    speed = 0.0f;
+                }
             } else if (inertia) {
                 speed *= std::pow(std::clamp(decelerationRate, 0.0f, 1.0f), dt);
                 if (std::fabs(speed) < kStopSpeed) speed = 0.0f;

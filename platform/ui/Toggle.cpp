@@ -68,15 +68,14 @@ void Toggle::PlayEffect(bool instant) {
 }
 
 void Toggle::JoinGroup(ToggleGroup* group) {
-    if (m_registeredIn.Get() == group) {
-        if (group != nullptr && m_isOn) group->NotifyToggleOn(this);
-        return;
+    if (m_registeredIn.Get() != group) {
+        LeaveGroup();
+        if (group == nullptr) return;
+        group->RegisterToggle(this);
+        m_registeredIn = group;
     }
-    LeaveGroup();
-    if (group == nullptr) return;
-    group->RegisterToggle(this);
-    m_registeredIn = group;
-    if (m_isOn) group->NotifyToggleOn(this);
+    // A disabled group enforces nothing, as for a tap; it sorts its members out when enabled.
+    if (group != nullptr && m_isOn && group->isActiveAndEnabled()) group->NotifyToggleOn(this);
 }
 
 void Toggle::LeaveGroup() {

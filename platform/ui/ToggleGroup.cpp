@@ -27,8 +27,9 @@ void ToggleGroup::UnregisterToggle(Toggle* toggle) {
 }
 
 void ToggleGroup::NotifyToggleOn(Toggle* toggle, bool sendCallback) {
-    const bool member = std::any_of(m_toggles.begin(), m_toggles.end(),
-                                    [toggle](const core::Ref<Toggle>& t) { return t.Get() == toggle; });
+    const bool member =
+        std::any_of(m_toggles.begin(), m_toggles.end(),
+                    [toggle](const core::Ref<Toggle>& t) { return t.Get() == toggle; });
     if (toggle == nullptr || !member) {
         core::Log::Error("ToggleGroup: a toggle that is not in the group was turned on");
         return;
