@@ -19,18 +19,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number nobody uses.
+# Xvfb picks a free display number itself and writes it to the pipe, so tests running side by
+# side never race for one.
+exec 3< <(Xvfb -displayfd 4 -screen 0 800x900x24 -nolisten tcp 4>&1 2>"$work/xvfb.log" & echo "pid $!")
+read -r _ xvfb_pid <&3
 display=
-for n in $(seq 120 199); do
-  if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then display=:$n; break; fi
-done
-[[ -n "$display" ]] || { echo "no free X display number"; exit 1; }
-Xvfb "$display" -screen 0 800x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -e /tmp/.X11-unix/X${display#:} ]] && break
-  sleep 0.05
-done
+read -r -t 10 number <&3 && display=:$number
+[[ -n "$display" ]] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=$display SDL_AUDIODRIVER=dummy
 
 case "$mode" in
