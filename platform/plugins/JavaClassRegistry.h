@@ -15,12 +15,6 @@
 
 namespace engine::plugins {
 
-// A C++ type that can cross the bridge as an argument or a result.
-template <class T>
-concept JavaConvertible = requires {
-    detail::JavaTraits<detail::Bare<T>>::kType;
-};
-
 // One method (or constructor) of a class behind the bridge: its parameter types and a call
 // that receives arguments already checked against them.
 struct JavaMethod {

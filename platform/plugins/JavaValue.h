@@ -105,6 +105,12 @@ using Bare = std::remove_cvref_t<T>;
 
 }  // namespace detail
 
+// A C++ type that can cross the bridge as an argument or a result.
+template <class T>
+concept JavaConvertible = requires {
+    detail::JavaTraits<detail::Bare<T>>::kType;
+};
+
 // Converts a C++ argument to a bridge value: bool, int, std::int64_t, float, strings
 // (std::string, string views, C strings), byte arrays (JavaBytes or a span of bytes), objects
 // (JavaObjectPtr) or an existing JavaValue.
@@ -125,7 +131,10 @@ JavaValue ToJavaValue(T&& value) {
     } else if constexpr (std::is_same_v<U, std::span<std::uint8_t>>) {
         return JavaBytes(value.begin(), value.end());
     } else {
-        return detail::JavaTraits<U>::To(std::forward<T>(value));
+        static_assert(JavaConvertible<U>,
+                      "bridge arguments are bool, int, std::int64_t, float, strings, byte arrays "
+                      "or JavaObjectPtr (a double needs an f suffix, a size a cast to int)");
+        if constexpr (JavaConvertible<U>) return detail::JavaTraits<U>::To(std::forward<T>(value));
     }
 }
 
