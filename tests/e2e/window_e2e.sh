@@ -19,12 +19,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number itself and writes it to the pipe, so tests running side by
+# Xvfb picks a free display number itself and writes it to a file, so tests running side by
 # side never race for one.
-exec 3< <(Xvfb -displayfd 4 -screen 0 800x900x24 -nolisten tcp 4>&1 2>"$work/xvfb.log" & echo "pid $!")
-read -r _ xvfb_pid <&3
+Xvfb -displayfd 4 -screen 0 800x900x24 -nolisten tcp 4>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
 display=
-read -r -t 10 number <&3 && display=:$number
+for _ in $(seq 200); do
+  if [[ -s "$work/display" ]]; then display=:$(tr -d '[:space:]' <"$work/display"); break; fi
+  sleep 0.05
+done
 [[ -n "$display" ]] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=$display SDL_AUDIODRIVER=dummy
 
