@@ -5,23 +5,11 @@
 #include "platform/core/Math.h"
 #include "platform/ui/ILayoutElement.h"
 #include "platform/ui/UIBehaviour.h"
+#include "platform/ui/TextAnchor.h"
 
 namespace engine::ui {
 
 class RectTransform;
-
-// Where the block of children sits inside the padded area when it is smaller.
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
 
 // Space kept free inside a layout's rectangle, canvas units.
 struct RectOffset {

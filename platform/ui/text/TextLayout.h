@@ -8,22 +8,9 @@
 #include "platform/core/Math.h"
 #include "platform/ui/text/GlyphSource.h"
 #include "platform/ui/text/RichText.h"
+#include "platform/ui/TextAnchor.h"
 
 namespace engine::ui {
-
-// Where a text's block sits in its rectangle: vertically upper / middle / lower, horizontally
-// left / center / right.
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
 
 // Wrap: lines break at spaces to stay inside the rectangle's width (a word wider than the
 // rectangle is broken between letters). Overflow: lines break only at "\n".
