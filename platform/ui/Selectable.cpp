@@ -48,6 +48,7 @@ bool Selectable::IsInteractable() const {
 
 void Selectable::SetTargetGraphic(Graphic* graphic) {
     m_targetGraphic = graphic;
+    m_targetGraphicChosen = true;
     if (gameObject() != nullptr && isActiveAndEnabled()) EvaluateAndTransition(true);
 }
 
@@ -95,11 +96,10 @@ void Selectable::OnDeselect(BaseEventData&) {
     EvaluateAndTransition(false);
 }
 
-void Selectable::Awake() {
-    if (!m_targetGraphic) m_targetGraphic = GetComponent<Graphic>();
-}
-
 void Selectable::OnEnable() {
+    // Until one is chosen, the graphic on the control's own object is tinted; looked up here
+    // rather than once, so a builder may add the image after the control.
+    if (!m_targetGraphicChosen && !m_targetGraphic) m_targetGraphic = GetComponent<Graphic>();
     m_groupsAllowInteraction = GroupsAllowInteraction(gameObject());
     EvaluateAndTransition(true);
 }
@@ -135,6 +135,7 @@ void Selectable::EvaluateAndTransition(bool instant) {
 
 void Selectable::DoStateTransition(SelectionState state, bool instant) {
     if (transition != Transition::ColorTint) return;
+    if (!m_targetGraphicChosen && !m_targetGraphic) m_targetGraphic = GetComponent<Graphic>();
     Graphic* graphic = m_targetGraphic.Get();
     if (graphic == nullptr) return;
     core::Color tint = colors.normalColor;

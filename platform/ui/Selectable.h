@@ -57,7 +57,8 @@ public:
     // Tints for the ColorTint transition; call ApplyState after changing them to see them now.
     ColorBlock colors;
 
-    // The graphic tinted by the transition (on this object or elsewhere); empty: nothing tinted.
+    // The graphic tinted by the transition (on this object or elsewhere). Until one is set, the
+    // graphic on this object, found when the control is enabled; set null for no tint.
     Graphic* targetGraphic() const { return m_targetGraphic.Get(); }
     void SetTargetGraphic(Graphic* graphic);
 
@@ -77,7 +78,6 @@ public:
     void OnDeselect(BaseEventData& eventData) override;
 
 protected:
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     // Follows canvas groups above, whose interactable flag can change at any time.
@@ -89,6 +89,7 @@ protected:
 
 private:
     core::Ref<Graphic> m_targetGraphic;
+    bool m_targetGraphicChosen = false;
     bool m_interactable = true;
     bool m_groupsAllowInteraction = true;
     bool m_pointerInside = false;

@@ -187,6 +187,30 @@ TEST_F(ButtonTest, TheTargetGraphicIsTintedForEachState) {
     EXPECT_EQ(okClicks, 1);
 }
 
+TEST_F(ButtonTest, TheImageOnTheButtonIsTintedUnlessAnotherGraphicIsChosen) {
+    // The image added after the button, as a builder may do.
+    RectTransform* late = Box("Late", panel, 80, 60, 40, 30);
+    auto* button = late->gameObject()->AddComponent<Button>();
+    button->colors.fadeDuration = 0.0f;
+    Image* image = late->gameObject()->AddComponent<Image>();
+    Frame();
+    MoveTo({100, 75});
+    EXPECT_EQ(button->targetGraphic(), image);
+    ExpectColor(image->rendererColor(), button->colors.highlightedColor, "highlighted");
+
+    // Another graphic chosen: only that one is tinted; none chosen: nothing is.
+    Image* icon = ImageBox("Icon", late->gameObject(), 5, 5, 10, 10);
+    button->SetTargetGraphic(icon);
+    Down({100, 75});
+    ExpectColor(icon->rendererColor(), button->colors.pressedColor, "icon pressed");
+    ExpectColor(image->rendererColor(), button->colors.highlightedColor, "image left as it was");
+    Up({100, 75});
+    button->SetTargetGraphic(nullptr);
+    button->SetInteractable(false);
+    EXPECT_EQ(button->targetGraphic(), nullptr);
+    ExpectColor(icon->rendererColor(), button->colors.highlightedColor, "icon no longer followed");
+}
+
 TEST_F(ButtonTest, TintsFadeOverTheFadeDurationOnRealTime) {
     ok->colors.fadeDuration = 0.1f;
     ok->colors.highlightedColor = {0.4f, 0.4f, 0.4f, 1};

@@ -9,6 +9,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "tests/platform/ui/controls/ControlsTestSupport.h"
@@ -274,6 +276,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<NormalizedCase>& info) {
         return std::string(info.param.name);
     });
+
+// A page grid built and scrolled to a stored position in the same frame: the grid's size is
+// brought up to date before the position is applied.
+TEST_F(ScrollRectTest, AGridJustBuiltIsMeasuredBeforeItIsScrolled) {
+    ScrollRect* pages = MakeScrollView("Pages", {100, 100});
+    auto* grid = pages->content()->gameObject()->AddComponent<GridLayoutGroup>();
+    grid->SetCellSize({50, 50});
+    grid->SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount);
+    grid->SetConstraintCount(2);
+    pages->content()->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit =
+        ContentSizeFitter::FitMode::PreferredSize;
+    Frame();
+    for (int i = 0; i < 20; ++i) {
+        ImageBox("Cell " + std::to_string(i), pages->content()->gameObject(), 0, 0, 10, 10);
+    }
+    pages->SetVerticalNormalizedPosition(0.5f);
+    EXPECT_EQ(pages->content()->sizeDelta().y, 500.0f) << "ten rows of 50";
+    EXPECT_NEAR(pages->content()->anchoredPosition().y, 200.0f, 1e-3f);
+    Frame(30);
+    EXPECT_NEAR(pages->verticalNormalizedPosition(), 0.5f, 1e-4f);
+}
 
 TEST_F(ScrollRectTest, ShortContentRestsAtItsPivotSide) {
     content()->SetSizeDelta({100, 40});  // top pivot: rests at the top
