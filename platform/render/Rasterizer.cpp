@@ -105,11 +105,8 @@ Wide FloorDivWide(Wide a, Wide b) {  // b > 0
 // Nearest, halves upwards.
 Wide RoundDiv(Wide n, Wide d) { return FloorDivWide(2 * n + d, 2 * d); }
 
-std::int64_t Saturate(Wide x) {
-    constexpr Wide kMax = INT64_MAX;
-    constexpr Wide kMin = INT64_MIN;
-    return static_cast<std::int64_t>(x > kMax ? kMax : (x < kMin ? kMin : x));
-}
+// Two's complement wrap-around without signed overflow.
+std::int64_t Wrap(Wide x) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(x)); }
 
 // A triangle placed on the pixel grid: corners snapped and counter-clockwise, its edges, and
 // the rows and columns of its bounding box inside the clip.
@@ -180,16 +177,23 @@ void RowSpan(const Triangle& t, std::int64_t row, std::int64_t& lo, std::int64_t
 // pixel (col, row) is c0 + cx * (col - col0) + cy * (row - row0), each coefficient the exact
 // value rounded to the attribute's fixed point. The origin is the corner of the clipped bounding
 // box, which the two halves of a rectangle share, so both give the same plane.
+//
+// The coefficients are kept modulo 2^64: at a covered pixel the value lies between the corners'
+// values and so fits 64 bits, and arithmetic modulo 2^64 then gives it exactly, however large
+// the coefficients of a sliver triangle are.
 struct Plane {
-    Wide c0 = 0;
-    Wide cx = 0;
-    Wide cy = 0;
+    std::uint64_t c0 = 0;
+    std::uint64_t cx = 0;
+    std::uint64_t cy = 0;
     std::int64_t col0 = 0;
     std::int64_t row0 = 0;
 
-    Wide At(std::int64_t col, std::int64_t row) const {
-        return c0 + cx * (col - col0) + cy * (row - row0);
+    std::int64_t At(std::int64_t col, std::int64_t row) const {
+        return static_cast<std::int64_t>(c0 + cx * static_cast<std::uint64_t>(col - col0) +
+                                         cy * static_cast<std::uint64_t>(row - row0));
     }
+    std::int64_t PerColumn() const { return static_cast<std::int64_t>(cx); }
+    bool Constant() const { return cx == 0 && cy == 0; }
 };
 
 Plane MakePlane(const Triangle& t, const std::int64_t value[3]) {
@@ -197,7 +201,7 @@ Plane MakePlane(const Triangle& t, const std::int64_t value[3]) {
     plane.col0 = t.colLo;
     plane.row0 = t.rowLo;
     if (value[0] == value[1] && value[1] == value[2]) {
-        plane.c0 = value[0];
+        plane.c0 = static_cast<std::uint64_t>(value[0]);
         return plane;
     }
     Wide perColumn = 0;
@@ -210,9 +214,9 @@ Plane MakePlane(const Triangle& t, const std::int64_t value[3]) {
         perRow += static_cast<Wide>(value[i]) * (e.dx * kSub);
         atOrigin += static_cast<Wide>(value[i]) * (e.Base(cy) + e.Step() * t.colLo);
     }
-    plane.cx = RoundDiv(perColumn, t.area);
-    plane.cy = RoundDiv(perRow, t.area);
-    plane.c0 = RoundDiv(atOrigin, t.area);
+    plane.cx = static_cast<std::uint64_t>(Wrap(RoundDiv(perColumn, t.area)));
+    plane.cy = static_cast<std::uint64_t>(Wrap(RoundDiv(perRow, t.area)));
+    plane.c0 = static_cast<std::uint64_t>(Wrap(RoundDiv(atOrigin, t.area)));
     return plane;
 }
 
@@ -265,13 +269,18 @@ void DrawTexturedRun(const Pass& pass, const Plane planes[6], std::int64_t row, 
     TexturedSpan run;
     run.pixels = pass.pixels + static_cast<std::size_t>(row) * pass.width + static_cast<std::size_t>(lo);
     run.count = static_cast<int>(hi - lo + 1);
-    run.u = Saturate(planes[0].At(lo, row));
-    run.v = Saturate(planes[1].At(lo, row));
-    run.du = Saturate(planes[0].cx);
-    run.dv = Saturate(planes[1].cx);
+    run.u = planes[0].At(lo, row);
+    run.v = planes[1].At(lo, row);
+    run.du = planes[0].PerColumn();
+    run.dv = planes[1].PerColumn();
     for (int c = 0; c < 4; ++c) {
-        run.color[c] = Saturate(planes[2 + c].At(lo, row));
-        run.dcolor[c] = Saturate(planes[2 + c].cx);
+        const Plane& plane = planes[2 + c];
+        if (plane.Constant()) {
+            run.color[c] = static_cast<std::int64_t>(plane.c0);
+            continue;
+        }
+        run.color[c] = plane.At(lo, row);
+        run.dcolor[c] = plane.PerColumn();
         run.colorVaries = run.colorVaries || run.dcolor[c] != 0;
     }
     run.Draw(*pass.textured);

@@ -56,6 +56,14 @@ inline Color32 Narrow(U16x4 v) {  // every lane <= 255
     return c;
 }
 
+// a + b with two's complement wrap-around: a step past a run's last pixel may leave the range.
+inline std::int64_t Add(std::int64_t a, std::int64_t b) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
+}
+inline std::int64_t Times(std::int64_t a, int k) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(k));
+}
+
 int Reduce(std::int64_t i, int size, TextureWrapMode mode) {
     if (mode == TextureWrapMode::Repeat) {
         const std::int64_t r = i % size;
@@ -87,16 +95,16 @@ const Color32* SamplePoint(const SpanSource& s, std::int64_t u, std::int64_t v, 
         const std::int64_t x0 = u >> kCoordFraction;
         if (du == kTexel && x0 >= 0 && x0 + n <= w) return row + x0;
         if (s.wrap == TextureWrapMode::Clamp) {
-            for (int i = 0; i < n; ++i, u += du) {
+            for (int i = 0; i < n; ++i, u = Add(u, du)) {
                 const std::int64_t x = u >> kCoordFraction;
                 out[i] = row[x < 0 ? 0 : (x >= w ? w - 1 : x)];
             }
         } else {
-            for (int i = 0; i < n; ++i, u += du) out[i] = row[Reduce(u >> kCoordFraction, w, s.wrap)];
+            for (int i = 0; i < n; ++i, u = Add(u, du)) out[i] = row[Reduce(u >> kCoordFraction, w, s.wrap)];
         }
         return out;
     }
-    for (int i = 0; i < n; ++i, u += du, v += dv) {
+    for (int i = 0; i < n; ++i, u = Add(u, du), v = Add(v, dv)) {
         const int x = Reduce(u >> kCoordFraction, w, s.wrap);
         const int y = Reduce(v >> kCoordFraction, s.height, s.wrap);
         out[i] = s.pixels[static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * w];
@@ -116,18 +124,18 @@ const Color32* SampleBilinear(const SpanSource& s, std::int64_t u, std::int64_t 
         const Color32* row0 = s.pixels + static_cast<std::size_t>(Reduce(fy >> 8, s.height, s.wrap)) * w;
         const Color32* row1 = s.pixels + static_cast<std::size_t>(Reduce((fy >> 8) + 1, s.height, s.wrap)) * w;
         const std::int64_t fx0 = (u >> kDrop) - 128;
-        const std::int64_t fxLast = ((u + du * (n - 1)) >> kDrop) - 128;
+        const std::int64_t fxLast = (Add(u, Times(du, n - 1)) >> kDrop) - 128;
         const std::int64_t lo = std::min(fx0, fxLast) >> 8;
         const std::int64_t hi = std::max(fx0, fxLast) >> 8;
         if (wy == 0 && du == kTexel && (fx0 & 255) == 0 && lo >= 0 && hi + 1 < w) {
             return row0 + (fx0 >> 8);  // texel centres on pixel centres: the texels themselves
         }
-        if (hi - lo < kChunk + 1) {
-            // At most one texel per pixel: blend each texel column of the two rows once, then
+        if (hi - lo <= 2 * kChunk) {
+            // At most two texels per pixel: blend each texel column of the two rows once, then
             // each pixel from two columns. A column c = t0 * (256 - wy) + t1 * wy is kept as its
             // high and low bytes, so the horizontal sums fit 16 bits:
             // (256 * H + L + 32768) >> 16 == (H + (L >> 8) + 128) >> 8, the sum of Mix.
-            U16x8 columns[kChunk + 2];
+            U16x8 columns[2 * kChunk + 2];
             const std::uint16_t wy1 = static_cast<std::uint16_t>(wy);
             const std::uint16_t wy0 = static_cast<std::uint16_t>(256 - wy);
             for (std::int64_t x = lo; x <= hi + 1; ++x) {
@@ -135,7 +143,7 @@ const Color32* SampleBilinear(const SpanSource& s, std::int64_t u, std::int64_t 
                 const U16x4 c = Widen(row0[from]) * wy0 + Widen(row1[from]) * wy1;
                 columns[x - lo] = __builtin_shufflevector(c >> 8, c & 255, 0, 1, 2, 3, 4, 5, 6, 7);
             }
-            for (int i = 0; i < n; ++i, u += du) {
+            for (int i = 0; i < n; ++i, u = Add(u, du)) {
                 const std::int64_t fx = (u >> kDrop) - 128;
                 const std::size_t k = static_cast<std::size_t>((fx >> 8) - lo);
                 const std::uint16_t wx = static_cast<std::uint16_t>(fx & 255);
@@ -146,7 +154,7 @@ const Color32* SampleBilinear(const SpanSource& s, std::int64_t u, std::int64_t 
             }
             return out;
         }
-        for (int i = 0; i < n; ++i, u += du) {
+        for (int i = 0; i < n; ++i, u = Add(u, du)) {
             const std::int64_t fx = (u >> kDrop) - 128;
             const int x0 = Reduce(fx >> 8, w, s.wrap);
             const int x1 = Reduce((fx >> 8) + 1, w, s.wrap);
@@ -154,7 +162,7 @@ const Color32* SampleBilinear(const SpanSource& s, std::int64_t u, std::int64_t 
         }
         return out;
     }
-    for (int i = 0; i < n; ++i, u += du, v += dv) {
+    for (int i = 0; i < n; ++i, u = Add(u, du), v = Add(v, dv)) {
         const std::int64_t fx = (u >> kDrop) - 128;
         const std::int64_t fy = (v >> kDrop) - 128;
         const std::size_t x0 = static_cast<std::size_t>(Reduce(fx >> 8, w, s.wrap));
@@ -165,6 +173,32 @@ const Color32* SampleBilinear(const SpanSource& s, std::int64_t u, std::int64_t 
                      static_cast<int>(fy & 255));
     }
     return out;
+}
+
+// span::Scale over a run with one factor per channel, two pixels at a time in 16-bit lanes.
+// With the factor's bytes f = 256 * fh + fl (a factor of kFactorOne scales like 65535):
+// (t * f + 32768) >> 16 == (t * fh + ((t * fl) >> 8) + 128) >> 8, and no sum passes 65407.
+void ScaleRun(const Color32* from, Color32* to, int n, const int factor[4]) {
+    U16x8 high;
+    U16x8 low;
+    for (int c = 0; c < 4; ++c) {
+        const int f = std::min(factor[c], kFactorOne - 1);
+        high[c] = high[c + 4] = static_cast<std::uint16_t>(f >> 8);
+        low[c] = low[c + 4] = static_cast<std::uint16_t>(f & 255);
+    }
+    int i = 0;
+    for (; i + 1 < n; i += 2) {
+        U8x8 bytes;
+        std::memcpy(&bytes, from + i, 8);
+        const U16x8 t = __builtin_convertvector(bytes, U16x8);
+        bytes = __builtin_convertvector((t * high + ((t * low) >> 8) + 128) >> 8, U8x8);
+        std::memcpy(static_cast<void*>(to + i), &bytes, 8);
+    }
+    if (i < n) {
+        const Color32 t = from[i];
+        to[i] = {span::Scale(t.r, factor[0]), span::Scale(t.g, factor[1]), span::Scale(t.b, factor[2]),
+                 span::Scale(t.a, factor[3])};
+    }
 }
 
 void BlendRun(const BlendState& blend, const Color32* from, Color32* to, int n) {
@@ -211,7 +245,12 @@ void BlendRun(const BlendState& blend, const Color32* from, Color32* to, int n) 
 }  // namespace
 
 void TexturedSpan::Draw(const SpanSource& source) const {
-    Color32 samples[kChunk];
+    // Left uninitialized on purpose: every run writes its samples before reading them.
+    union Scratch {
+        Scratch() {}
+        Color32 pixels[kChunk];
+    } scratch;
+    Color32* const samples = scratch.pixels;
     int factor[4];
     bool white = false;
     if (!colorVaries) {
@@ -222,8 +261,8 @@ void TexturedSpan::Draw(const SpanSource& source) const {
     std::int64_t shade[4] = {color[0], color[1], color[2], color[3]};
     for (int done = 0; done < count; done += kChunk) {
         const int n = std::min(kChunk, count - done);
-        const std::int64_t u0 = u + du * done;
-        const std::int64_t v0 = v + dv * done;
+        const std::int64_t u0 = Add(u, Times(du, done));
+        const std::int64_t v0 = Add(v, Times(dv, done));
         const Color32* run = source.filter == FilterMode::Point
                                  ? SamplePoint(source, u0, v0, du, dv, n, samples)
                                  : SampleBilinear(source, u0, v0, du, dv, n, samples);
@@ -235,14 +274,10 @@ void TexturedSpan::Draw(const SpanSource& source) const {
                                   span::Scale(t.g, span::PixelFactor(shade[1], source.tint[1])),
                                   span::Scale(t.b, span::PixelFactor(shade[2], source.tint[2])),
                                   span::Scale(t.a, span::PixelFactor(shade[3], source.tint[3]))};
-                    for (int c = 0; c < 4; ++c) shade[c] += dcolor[c];
+                    for (int c = 0; c < 4; ++c) shade[c] = Add(shade[c], dcolor[c]);
                 }
             } else {
-                for (int i = 0; i < n; ++i) {
-                    const Color32 t = run[i];
-                    samples[i] = {span::Scale(t.r, factor[0]), span::Scale(t.g, factor[1]),
-                                  span::Scale(t.b, factor[2]), span::Scale(t.a, factor[3])};
-                }
+                ScaleRun(run, samples, n, factor);
             }
             run = samples;
         }

@@ -259,13 +259,19 @@ TEST(TexturedSpan, RowLoopsMatchTheUIShaderOnFragments) {
         auto level = [&] { return static_cast<float>(random() % 17) / 16.0f; };
         const Color c0{level(), level(), level(), level()};
         const Color cx = random() % 2 == 0 ? Color{0, 0, 0, 0} : Color{level(), -level(), 0, -level()} * 0.5f;
-        const std::vector<RasterVertex> vertices{
+        std::vector<RasterVertex> vertices{
             {{x0, y0}, uv0, c0},
             {{x0, y0 + h}, {uv0.x + up.x, uv0.y + up.y}, c0},
             {{x0 + w, y0 + h}, {uv0.x + across.x + up.x, uv0.y + across.y + up.y}, c0 + cx},
             {{x0 + w, y0}, {uv0.x + across.x, uv0.y + across.y}, c0 + cx}};
         const std::vector<int> indices{0, 1, 2, 0, 2, 3};
-        const Color tint{level(), level(), level(), level()};
+        // Any tint, and any constant vertex color: both are taken exactly on either way.
+        std::uniform_real_distribution<float> any(-0.1f, 1.1f);
+        const Color tint{any(random), any(random), any(random), any(random)};
+        if (cx == Color{0, 0, 0, 0}) {
+            const Color c{any(random), any(random), any(random), any(random)};
+            for (RasterVertex& v : vertices) v.color = c;
+        }
 
         Material loops(Shader::UIDefault());
         Material fragments = FragmentUIMaterial();
