@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/plugins/Application.h"
 
 namespace {
 
@@ -118,6 +119,9 @@ int RunScripted(const LaunchOptions& options, engine::sdl::SdlBackend* window) {
 int RunWindowed(const LaunchOptions& options, engine::sdl::SdlBackend& window) {
     engine::AppRuntime runtime(SettingsFrom(options));
     window.StartAudio(&runtime.mixer());
+    // On the desktop, links and shared files open in the user's own programs; scripted and
+    // headless runs only record them.
+    engine::plugins::Application::SetOpener(engine::plugins::Application::SystemOpener());
     colorwood::RegisterAppScenes();
     if (!StartFirstScene(options)) return kExitUsage;
 

@@ -18,6 +18,8 @@
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/EventHandlers.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
 
@@ -79,6 +81,53 @@ Image* Paint(RectTransform* rect, Color color) {
     return image;
 }
 
+// A label filling its parent, in the app's font.
+Text* Label(GameObject* parent, const std::string& text, int size, Color color,
+            TextAnchor alignment = TextAnchor::MiddleCenter) {
+    RectTransform* rect = Fill("Label", parent, 8);
+    Text* label = rect->gameObject()->AddComponent<Text>();
+    label->SetText(text);
+    label->SetFontSize(size);
+    label->SetColor(color);
+    label->SetAlignment(alignment);
+    label->raycastTarget = false;
+    return label;
+}
+
+// Sends a tap on a text's link to the controller; taps elsewhere on the text do nothing.
+class LinkOpener : public engine::core::Component, public IPointerClickHandler {
+public:
+    Ref<ShowcaseController> controller;
+
+    void OnPointerClick(PointerEventData& eventData) override {
+        Text* text = gameObject()->GetComponent<Text>();
+        if (text == nullptr || !controller) return;
+        const int link = text->FindIntersectingLink(eventData.position, nullptr);
+        if (link >= 0) controller->LinkClicked(text->GetLinkId(link));
+    }
+};
+
+void BuildTexts(GameObject* canvas, ShowcaseController* controller) {
+    RectTransform* title = Place("Title", canvas, {0.5f, 1.0f}, {0, -100}, {1000, 160});
+    Text* heading = Label(title->gameObject(), "Colorwood toolkit", 84, Rgb(40, 70, 130));
+    heading->SetResizeTextForBestFit(true);
+    heading->SetResizeTextMinSize(40);
+    heading->SetResizeTextMaxSize(96);
+
+    RectTransform* sizes = Place("TextSizes", canvas, {0.5f, 0.0f}, {0, 100}, {1000, 120});
+    Label(sizes->gameObject(),
+          "<size=28>small</size>  medium  <size=64>big</size>  <color=#e0508a>pink</color>  "
+          "<u>underlined</u>",
+          44, Rgb(70, 60, 50));
+
+    RectTransform* linkRect = Place("LinkText", canvas, {0.5f, 0.0f}, {0, 30}, {1000, 70});
+    Text* link = Label(linkRect->gameObject(),
+                       "Made with love: <link=\"about\"><color=#2f7fe0><u>about us</u></color></link>",
+                       36, Rgb(70, 60, 50));
+    link->raycastTarget = true;
+    link->gameObject()->AddComponent<LinkOpener>()->controller = Ref<ShowcaseController>(controller);
+}
+
 void BuildButtons(GameObject* canvas, ShowcaseController* controller) {
     RectTransform* row = Place("Buttons", canvas, {0.5f, 1.0f}, {0, -330}, {960, 170});
     auto* layout = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
@@ -95,6 +144,8 @@ void BuildButtons(GameObject* canvas, ShowcaseController* controller) {
     for (const Spec& spec : specs) {
         RectTransform* rect = RectTransform::Create(spec.name, row->gameObject());
         Image* face = Paint(rect, spec.color);
+        Label(rect->gameObject(), std::string(spec.name).substr(0, std::string(spec.name).size() - 6), 52,
+              Color::White());
         auto* button = rect->gameObject()->AddComponent<Button>();
         button->SetTargetGraphic(face);
         const std::string name = spec.name;
@@ -116,6 +167,8 @@ void BuildToggles(GameObject* canvas, ShowcaseController* controller) {
         Image* back = Paint(rect, Rgb(235, 228, 255));
         RectTransform* check = Fill("Checkmark", rect->gameObject(), 18);
         Image* mark = Paint(check, Rgb(150, 110, 230));
+        const std::string word = std::string(names[i]).substr(0, std::string(names[i]).size() - 6);
+        Label(rect->gameObject(), word, 44, Rgb(60, 40, 110));
         auto* toggle = rect->gameObject()->AddComponent<Toggle>();
         toggle->SetTargetGraphic(back);
         toggle->SetGraphic(mark);
@@ -156,6 +209,7 @@ void BuildScrollView(GameObject* canvas, ShowcaseController* controller) {
     for (int i = 0; i < kCells; ++i) {
         RectTransform* cell = RectTransform::Create("Cell" + std::to_string(i + 1), content->gameObject());
         Image* face = Paint(cell, Hue(static_cast<float>(i) / kCells));
+        Label(cell->gameObject(), std::to_string(i + 1), 56, Rgb(80, 70, 90));
         auto* button = cell->gameObject()->AddComponent<Button>();
         button->SetTargetGraphic(face);
         Ref<ShowcaseController> owner(controller);
@@ -250,6 +304,7 @@ void BuildShowcaseScene(engine::core::Scene&) {
     header->SetAnchoredPosition({0, 0});
     Paint(header, Rgb(140, 205, 255))->raycastTarget = false;
 
+    BuildTexts(canvas, controller);
     BuildButtons(canvas, controller);
     BuildToggles(canvas, controller);
     BuildScrollView(canvas, controller);

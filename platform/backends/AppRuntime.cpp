@@ -7,6 +7,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/input/Screen.h"
+#include "platform/io/Directory.h"
 #include "platform/io/File.h"
 #include "platform/io/Paths.h"
 #include "platform/io/PngCodec.h"
@@ -90,6 +91,11 @@ bool AppRuntime::SavePixels(const std::string& path, std::span<const std::uint8_
     }
     const auto png = io::PngCodec::Encode(image, &error);
     if (!png) return false;
+    // A screenshot may name a folder that does not exist yet (out/tour/...).
+    const auto slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !io::Directory::Create(path.substr(0, slash), &error)) {
+        return false;
+    }
     return io::File::WriteAllBytes(path, *png, &error);
 }
 

@@ -7,6 +7,7 @@
 #include "app_shell/showcase/ShowcaseController.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Screen.h"
@@ -112,6 +113,22 @@ TEST_F(ShowcaseScene, TheFillImageIsTweenedBackAndForth) {
     backend->RunSeconds(0.5);
     EXPECT_LT(fill->fillAmount(), falling);
     EXPECT_NEAR(fill->fillAmount(), rising, 0.1f);
+}
+
+TEST_F(ShowcaseScene, OnlyTheLinkWordsOfATextFollowTheLink) {
+    engine::core::LogCapture log;
+    auto tapAt = [&](engine::core::Vector2 at) {
+        backend->PointerDown(at);
+        backend->RunFrames(1);
+        backend->PointerUp(at);
+        backend->RunFrames(1);
+    };
+    // The bottom line reads "Made with love: about us"; on this 540-pixel screen "Made" starts
+    // near x = 140 and "about us" sits around x = 333, 16 pixels up.
+    tapAt({150, 16});
+    EXPECT_FALSE(log.Contains("followed"));
+    tapAt({333, 16});
+    EXPECT_TRUE(log.Contains("Showcase: link about followed"));
 }
 
 TEST_F(ShowcaseScene, TheMaskedPanelClipsItsSun) {

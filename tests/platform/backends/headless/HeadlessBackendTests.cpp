@@ -144,7 +144,9 @@ TEST_F(HeadlessBackendTest, AScreenshotIsTheFrameWithItsTopRowFirst) {
     auto at = [&](int x, int y) { return &image->rgba[4 * (x + y * 64)]; };
     EXPECT_EQ(at(0, 31)[0], 255);  // the bottom-left pixel is in the last PNG row
     EXPECT_EQ(at(63, 0)[2], 255);
-    EXPECT_FALSE(backend->SaveScreenshot((dir / "no/such/folder/shot.png").string(), error));
+    // Missing folders are made; a path through a file cannot be.
+    EXPECT_TRUE(backend->SaveScreenshot((dir / "new/folder/shot.png").string(), error)) << error;
+    EXPECT_FALSE(backend->SaveScreenshot((dir / "shot.png/inside.png").string(), error));
     EXPECT_FALSE(error.empty());
 }
 
