@@ -33,7 +33,7 @@ TEST_F(TextureTest, PixelIndexIsXPlusYTimesWidthWithRowZeroAtTheBottom) {
     ASSERT_EQ(pixels.size(), 6u);
     EXPECT_EQ(pixels[2], kRed);
     EXPECT_EQ(pixels[3], kGreen);
-    EXPECT_EQ(texture.GetPixel(0, 1), core::Color(0, 1, 0, 1));
+    EXPECT_EQ(texture.GetPixel(0, 1), (core::Color{0, 1, 0, 1}));
     texture.SetPixel(1, 1, {1, 0, 0, 0.5f});
     EXPECT_EQ(texture.Pixels()[4], (Color32{255, 0, 0, 128}));
     texture.SetPixel32(3, 0, kBlue);  // outside: ignored

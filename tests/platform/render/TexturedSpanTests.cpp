@@ -397,6 +397,47 @@ TEST(TexturedSpan, HostileCoordinatesStayInsideTheTexture) {
     }
 }
 
+// FNV-1a over every channel of every pixel.
+std::uint64_t FrameHash(const Texture2D& frame) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const Color32& p : frame.Pixels()) {
+        for (std::uint8_t c : {p.r, p.g, p.b, p.a}) hash = (hash ^ c) * 1099511628211ull;
+    }
+    return hash;
+}
+
+TEST(TexturedSpan, AFixedSceneHasTheSamePixelsOnEveryBuild) {
+    // Stretched, shrunk, shifted by fractions, turned, tinted, gradient-colored, wrapped quads and
+    // a few triangles: the whole integer arithmetic of the loops in one picture. Any compiler,
+    // machine or optimisation must give this hash; a change of the arithmetic shows here first,
+    // with the new value to pin deliberately.
+    std::mt19937 random(77);
+    auto texture = RandomTexture(random, 13, 9);
+    Texture2D frame(64, 48);
+    FillRandom(random, frame);
+    Rasterizer rasterizer;
+    for (int i = 0; i < 40; ++i) {
+        texture->filterMode = i % 3 == 0 ? FilterMode::Point : FilterMode::Bilinear;
+        texture->wrapMode = i % 4 == 0 ? TextureWrapMode::Repeat : TextureWrapMode::Clamp;
+        Material material(i % 5 == 0 ? Shader::BlitCopy() : Shader::UIDefault());
+        material.SetMainTexture(texture);
+        material.SetColor({1.0f - i / 80.0f, 0.9f, 1.0f, i % 2 == 0 ? 1.0f : 0.6f});
+        std::uniform_real_distribution<float> at(-8.0f, 60.0f);
+        std::uniform_real_distribution<float> uv(-0.3f, 1.3f);
+        const float x = at(random), y = at(random), w = 2 + at(random) / 2, h = 2 + at(random) / 2;
+        std::vector<RasterVertex> vertices{{{x, y}, {uv(random), uv(random)}, Color::White()},
+                                           {{x, y + h}, {uv(random), uv(random)}, Color::White()},
+                                           {{x + w, y + h}, {uv(random), uv(random)}, Color{0.5f, 1, 0.25f, 1}},
+                                           {{x + w, y}, {uv(random), uv(random)}, Color::White()}};
+        const std::vector<int> indices = i % 7 == 0 ? std::vector<int>{0, 1, 2} : std::vector<int>{0, 1, 2, 0, 2, 3};
+        rasterizer.DrawTriangles(frame, vertices, indices, material);
+        // The same corners as an exact rectangle with affine coordinates.
+        auto rectangle = testing::MakeQuad({x + 0.3f, y - 0.6f, w, h});
+        rasterizer.DrawTriangles(frame, rectangle.vertices, rectangle.indices, material);
+    }
+    EXPECT_EQ(FrameHash(frame), 10868131552868615936ull) << "hash of the frame: " << FrameHash(frame);
+}
+
 TEST(TexturedSpan, EmptyTextureDrawsTransparentBlack) {
     core::Log::SetEcho(false);
     core::LogCapture log;
