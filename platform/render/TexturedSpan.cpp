@@ -127,8 +127,10 @@ const Color32* SampleBilinear(const SpanSource& s, std::int64_t u, std::int64_t 
         const std::int64_t fxLast = (Add(u, Times(du, n - 1)) >> kDrop) - 128;
         const std::int64_t lo = std::min(fx0, fxLast) >> 8;
         const std::int64_t hi = std::max(fx0, fxLast) >> 8;
-        if (wy == 0 && du == kTexel && (fx0 & 255) == 0 && lo >= 0 && hi + 1 < w) {
-            return row0 + (fx0 >> 8);  // texel centres on pixel centres: the texels themselves
+        if (wy == 0 && du == kTexel && (fx0 & 255) == 0 && lo >= 0 && hi < w) {
+            // Texel centres on pixel centres: the texels themselves (the right and upper taps
+            // have weight 0, so they need not exist).
+            return row0 + (fx0 >> 8);
         }
         if (hi - lo <= 2 * kChunk) {
             // At most two texels per pixel: blend each texel column of the two rows once, then
@@ -142,6 +144,20 @@ const Color32* SampleBilinear(const SpanSource& s, std::int64_t u, std::int64_t 
                 const std::size_t from = static_cast<std::size_t>(Reduce(x, w, s.wrap));
                 const U16x4 c = Widen(row0[from]) * wy0 + Widen(row1[from]) * wy1;
                 columns[x - lo] = __builtin_shufflevector(c >> 8, c & 255, 0, 1, 2, 3, 4, 5, 6, 7);
+            }
+            if (du == kTexel) {
+                // Scale 1 at a fractional offset: one weight for the whole run and consecutive
+                // columns, a loop without indexing arithmetic.
+                const std::size_t first = static_cast<std::size_t>((fx0 >> 8) - lo);
+                const std::uint16_t wx = static_cast<std::uint16_t>(fx0 & 255);
+                const std::uint16_t wx0 = static_cast<std::uint16_t>(256 - wx);
+                for (int i = 0; i < n; ++i) {
+                    const U16x8 sum = columns[first + i] * wx0 + columns[first + i + 1] * wx;
+                    const U16x4 high = __builtin_shufflevector(sum, sum, 0, 1, 2, 3);
+                    const U16x4 low = __builtin_shufflevector(sum, sum, 4, 5, 6, 7);
+                    out[i] = Narrow((high + (low >> 8) + 128) >> 8);
+                }
+                return out;
             }
             for (int i = 0; i < n; ++i, u = Add(u, du)) {
                 const std::int64_t fx = (u >> kDrop) - 128;
