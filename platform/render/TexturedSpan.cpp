@@ -159,13 +159,28 @@ const Color32* SampleBilinear(const SpanSource& s, std::int64_t u, std::int64_t 
                 }
                 return out;
             }
-            for (int i = 0; i < n; ++i, u = Add(u, du)) {
-                const std::int64_t fx = (u >> kDrop) - 128;
+            // Two pixels a step: their high sums and low sums side by side in one vector each.
+            auto sumAt = [&](std::int64_t at) {
+                const std::int64_t fx = (at >> kDrop) - 128;
                 const std::size_t k = static_cast<std::size_t>((fx >> 8) - lo);
                 const std::uint16_t wx = static_cast<std::uint16_t>(fx & 255);
-                const U16x8 sum = columns[k] * static_cast<std::uint16_t>(256 - wx) + columns[k + 1] * wx;
-                const U16x4 high = __builtin_shufflevector(sum, sum, 0, 1, 2, 3);
-                const U16x4 low = __builtin_shufflevector(sum, sum, 4, 5, 6, 7);
+                return columns[k] * static_cast<std::uint16_t>(256 - wx) + columns[k + 1] * wx;
+            };
+            int i = 0;
+            for (; i + 1 < n; i += 2) {
+                const U16x8 a = sumAt(u);
+                u = Add(u, du);
+                const U16x8 b = sumAt(u);
+                u = Add(u, du);
+                const U16x8 high = __builtin_shufflevector(a, b, 0, 1, 2, 3, 8, 9, 10, 11);
+                const U16x8 low = __builtin_shufflevector(a, b, 4, 5, 6, 7, 12, 13, 14, 15);
+                const U8x8 bytes = __builtin_convertvector((high + (low >> 8) + 128) >> 8, U8x8);
+                std::memcpy(static_cast<void*>(out + i), &bytes, 8);
+            }
+            if (i < n) {
+                const U16x8 a = sumAt(u);
+                const U16x4 high = __builtin_shufflevector(a, a, 0, 1, 2, 3);
+                const U16x4 low = __builtin_shufflevector(a, a, 4, 5, 6, 7);
                 out[i] = Narrow((high + (low >> 8) + 128) >> 8);
             }
             return out;
