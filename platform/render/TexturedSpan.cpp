@@ -140,11 +140,28 @@ const Color32* SampleBilinear(const SpanSource& s, std::int64_t u, std::int64_t 
             U16x8 columns[2 * kChunk + 2];
             const std::uint16_t wy1 = static_cast<std::uint16_t>(wy);
             const std::uint16_t wy0 = static_cast<std::uint16_t>(256 - wy);
-            for (std::int64_t x = lo; x <= hi + 1; ++x) {
+            auto column = [&](std::int64_t x) {
                 const std::size_t from = static_cast<std::size_t>(Reduce(x, w, s.wrap));
                 const U16x4 c = Widen(row0[from]) * wy0 + Widen(row1[from]) * wy1;
                 columns[x - lo] = __builtin_shufflevector(c >> 8, c & 255, 0, 1, 2, 3, 4, 5, 6, 7);
+            };
+            std::int64_t x = lo;
+            for (; x < 0 && x <= hi + 1; ++x) column(x);
+            // Inside the texture two neighbouring columns come from one 8-byte load per row.
+            const std::int64_t pairsEnd = std::min<std::int64_t>(hi + 1, w - 1);
+            for (; x + 1 <= pairsEnd; x += 2) {
+                U8x8 bytes;
+                std::memcpy(&bytes, row0 + x, 8);
+                const U16x8 t0 = __builtin_convertvector(bytes, U16x8);
+                std::memcpy(&bytes, row1 + x, 8);
+                const U16x8 t1 = __builtin_convertvector(bytes, U16x8);
+                const U16x8 c = t0 * wy0 + t1 * wy1;
+                const U16x8 high = c >> 8;
+                const U16x8 low = c & 255;
+                columns[x - lo] = __builtin_shufflevector(high, low, 0, 1, 2, 3, 8, 9, 10, 11);
+                columns[x - lo + 1] = __builtin_shufflevector(high, low, 4, 5, 6, 7, 12, 13, 14, 15);
             }
+            for (; x <= hi + 1; ++x) column(x);
             if (du == kTexel) {
                 // Scale 1 at a fractional offset: one weight for the whole run and consecutive
                 // columns, a loop without indexing arithmetic.
