@@ -1,5 +1,6 @@
 #include "app_shell/AppScenes.h"
 
+#include "app_shell/scenes/AppSceneBuilders.h"
 #include "app_shell/showcase/ShowcaseScene.h"
 #include "platform/core/SceneManager.h"
 
@@ -7,10 +8,16 @@ namespace colorwood {
 
 void RegisterAppScenes() {
     using engine::core::SceneManager;
+    // The build order: the launch scene is index 0 and the home scene index 1.
+    SceneManager::Register(kLaunchSceneName, BuildLaunchScene);
+    SceneManager::Register(kHomeSceneName, BuildHomeScene);
+    for (const char* mode : {"Coloring", "HomeColoringNumber", "MiniColoringNumber", "GlowGame",
+                             "Game 2", "Zadid Ororid", "ConnectFruit", "FireWorks"})
+        SceneManager::Register(mode, BuildModeScreen);
+    // The toolkit's showcase, for development; nothing in the app leads there.
     SceneManager::Register(kShowcaseSceneName, BuildShowcaseScene);
 }
 
-// FIXME: the program opens the toolkit showcase until the app's own launch scene is built.
-std::string LaunchSceneName() { return kShowcaseSceneName; }
+std::string LaunchSceneName() { return kLaunchSceneName; }
 
 }  // namespace colorwood

@@ -1,0 +1,83 @@
+#include "app_shell/DisablePanel.h"
+
+#include "app_shell/LoadingOverlay.h"
+#include "platform/core/AppLifetime.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+namespace colorwood {
+
+using engine::core::GameObject;
+using engine::core::Log;
+using engine::core::Ref;
+using engine::core::Routine;
+
+Ref<DisablePanel> DisablePanel::instance;
+
+DisablePanel* DisablePanel::Create() {
+    GameObject* object = LoadingOverlay::Build();
+    // Built inactive so the fields are in place before Awake sizes the spinner.
+    object->SetActive(false);
+    auto* panel = object->AddComponent<DisablePanel>();
+    panel->LoadingPanel = Ref<GameObject>(object->FindChild("LoadingPanel"));
+    if (GameObject* spinner = object->FindChild("LoadingPanel/Loading"))
+        panel->Loading = Ref<engine::ui::Image>(spinner->GetComponent<engine::ui::Image>());
+    object->SetActive(true);
+    return panel;
+}
+
+void DisablePanel::Awake() {
+    if (Loading) {
+        if (auto* rect = Loading->gameObject()->GetComponent<engine::ui::RectTransform>())
+            rect->SetSizeDelta(LoadingSize);
+    }
+    engine::core::ClaimAppLifetimeInstance(this, instance);
+}
+
+void DisablePanel::Start() { HideLoadingPanel(); }
+
+void DisablePanel::LoadScene(std::string_view sceneName, bool showPromo) {
+    if (m_switching) {
+        Log::Info("Scene switch to " + std::string(sceneName) + " ignored: the switch to " +
+                  SceneName + " is under way");
+        return;
+    }
+    SceneName = std::string(sceneName);
+    StartCoroutine(StarLoadingScene(showPromo));
+}
+
+Routine DisablePanel::StarLoadingScene(bool showPromo) {
+    if (m_switching) {
+        Log::Info("Scene switch to " + SceneName + " ignored: a switch is under way");
+        co_return;
+    }
+    m_switching = true;
+    // The destination is fixed now, whatever a later caller writes into SceneName.
+    const std::string target = SceneName;
+    if (LoadingPanel) LoadingPanel->SetActive(true);
+    co_await engine::core::WaitForSeconds(kLoadDelay);
+    if (showPromo && ShowPanel) ShowPanel();
+    auto load = engine::core::SceneManager::LoadSceneAsync(target);
+    if (!load) {
+        Log::Error("Scene switch: no scene named " + target + ", staying here");
+        HideLoadingPanel();
+        m_switching = false;
+        co_return;
+    }
+    co_await load;
+    m_switching = false;
+}
+
+void DisablePanel::StopLoading() {
+    HideLoadingPanel();
+    CancelInvoke();
+}
+
+void DisablePanel::HideLoadingPanel() {
+    if (LoadingPanel) LoadingPanel->SetActive(false);
+}
+
+}  // namespace colorwood
