@@ -476,7 +476,7 @@ void Rasterizer::Draw(Texture2D& target, std::span<const RasterVertex> vertices,
     }
     RectInt bounds{0, 0, target.width(), target.height()};
     if (clip) bounds = RectInt::Intersect(bounds, *clip);
-    if (bounds.IsEmpty() || indices.size() < 3) return;
+    if (bounds.IsEmpty()) return;
     // A material may sample the very texture being drawn into (a fill redraws the picture from
     // itself). Shaders then read a snapshot taken before the draw, so no pixel sees a
     // half-finished result.

@@ -151,7 +151,9 @@ RandomQuad MakeRandomRectangle(std::mt19937& random, int size) {
         const Color color = base + alongX * sx + alongY * sy;
         q.vertices.push_back({cornerPos[i], uv, color});
     }
-    q.indices = random() % 2 == 0 ? std::vector<int>{0, 1, 2, 0, 2, 3} : std::vector<int>{0, 1, 3, 1, 2, 3};
+    // Mesh quads, the other diagonal, and the UI's vertex helper order.
+    const std::vector<int> orders[3] = {{0, 1, 2, 0, 2, 3}, {0, 1, 3, 1, 2, 3}, {0, 1, 2, 2, 3, 0}};
+    q.indices = orders[random() % 3];
     if (random() % 2 == 0) {
         std::swap(q.indices[1], q.indices[2]);
         std::swap(q.indices[4], q.indices[5]);
