@@ -1,7 +1,8 @@
 // Software rasterizer speed on full frames (1080x1920, the default screen).
 //
 // Against SDL2's own software renderer drawing the same textured quads from the same pictures
-// (UiFrameBench.cpp): a full-screen background, 50 images, 500 glyphs, and the whole UI frame.
+// (UiFrameBench.cpp): a full-screen background, 50 images, 500 glyphs, the whole UI frame, and
+// the 50 images turned.
 // One line per case on stdout:
 //   render CASE ours_ms=X sdl_ms=Y ratio=X/Y
 // then a check line saying how far the two frames are apart.

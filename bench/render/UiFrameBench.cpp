@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -134,8 +135,11 @@ const Scene& TheScene() {
     return scene;
 }
 
-enum class Part { Background, Images, Glyphs, Frame };
-const char* const kCases[] = {"background", "images", "glyphs", "ui_frame"};
+enum class Part { Background, Images, Glyphs, Frame, Turned };
+const char* const kCases[] = {"background", "images", "glyphs", "ui_frame", "turned"};
+
+// The images' turn in the "turned" case, degrees counter-clockwise (as seen), per image.
+double TurnOf(std::size_t image) { return 7.0 + 13.0 * static_cast<double>(image % 23); }
 
 // Ours: each quad is one DrawTriangles call of the UI shader, as a UI image draws it.
 class OurRenderer {
@@ -145,7 +149,7 @@ public:
         m_pictureMaterial.SetMainTexture(s.picture);
         m_atlasMaterial.SetMainTexture(s.atlas);
     }
-    void Draw(const Quad& q) {
+    void Draw(const Quad& q, double turn = 0.0) {
         const Scene& s = TheScene();
         const Texture2D& texture = q.atlas ? *s.atlas : *s.picture;
         const float tw = static_cast<float>(texture.width());
@@ -154,10 +158,18 @@ public:
         const float y0 = static_cast<float>(q.y), y1 = static_cast<float>(q.y + q.h);
         const float u0 = q.sx / tw, u1 = (q.sx + q.sw) / tw;
         const float v0 = q.sy / th, v1 = (q.sy + q.sh) / th;
-        const RasterVertex corners[4] = {{{x0, y0}, {u0, v0}, Color::White()},
-                                         {{x0, y1}, {u0, v1}, Color::White()},
-                                         {{x1, y1}, {u1, v1}, Color::White()},
-                                         {{x1, y0}, {u1, v0}, Color::White()}};
+        RasterVertex corners[4] = {{{x0, y0}, {u0, v0}, Color::White()},
+                                   {{x0, y1}, {u0, v1}, Color::White()},
+                                   {{x1, y1}, {u1, v1}, Color::White()},
+                                   {{x1, y0}, {u1, v0}, Color::White()}};
+        if (turn != 0.0) {
+            const double cx = (x0 + x1) / 2.0, cy = (y0 + y1) / 2.0;
+            const double c = std::cos(turn * std::numbers::pi / 180.0), s = std::sin(turn * std::numbers::pi / 180.0);
+            for (RasterVertex& v : corners) {
+                const double dx = v.position.x - cx, dy = v.position.y - cy;
+                v.position = {static_cast<float>(cx + c * dx - s * dy), static_cast<float>(cy + s * dx + c * dy)};
+            }
+        }
         static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
         Material& material = q.atlas ? m_atlasMaterial : m_pictureMaterial;
         material.SetColor(q.tint.ToColor());
@@ -171,6 +183,9 @@ public:
         }
         if (part == Part::Glyphs || part == Part::Frame) {
             for (const Quad& q : s.glyphs) Draw(q);
+        }
+        if (part == Part::Turned) {
+            for (std::size_t i = 0; i < s.images.size(); ++i) Draw(s.images[i], TurnOf(i));
         }
     }
     const Texture2D& frame() const { return m_frame; }
@@ -202,7 +217,7 @@ public:
         SDL_DestroyRenderer(m_renderer);
         SDL_FreeSurface(m_surface);
     }
-    void Draw(const Quad& q) {
+    void Draw(const Quad& q, double turn = 0.0) {
         SDL_Texture* texture = q.atlas ? m_atlas : m_picture;
         const int th = q.atlas ? kAtlas : kPictureH;
         // SDL counts rows from the top.
@@ -210,7 +225,12 @@ public:
         const SDL_Rect dst{q.x, kFrameH - (q.y + q.h), q.w, q.h};
         SDL_SetTextureColorMod(texture, q.tint.r, q.tint.g, q.tint.b);
         SDL_SetTextureAlphaMod(texture, q.tint.a);
-        SDL_RenderCopy(m_renderer, texture, &src, &dst);
+        if (turn != 0.0) {
+            // SDL turns clockwise on its y-down screen: the same turn as seen.
+            SDL_RenderCopyEx(m_renderer, texture, &src, &dst, -turn, nullptr, SDL_FLIP_NONE);
+        } else {
+            SDL_RenderCopy(m_renderer, texture, &src, &dst);
+        }
     }
     void Render(Part part) {
         const Scene& s = TheScene();
@@ -220,6 +240,9 @@ public:
         }
         if (part == Part::Glyphs || part == Part::Frame) {
             for (const Quad& q : s.glyphs) Draw(q);
+        }
+        if (part == Part::Turned) {
+            for (std::size_t i = 0; i < s.images.size(); ++i) Draw(s.images[i], TurnOf(i));
         }
         SDL_RenderFlush(m_renderer);
     }
@@ -271,15 +294,15 @@ void Sdl(benchmark::State& state, Part part) {
 }  // namespace
 
 void RegisterUiFrameBenchmarks() {
-    const Part parts[] = {Part::Background, Part::Images, Part::Glyphs, Part::Frame};
-    for (int i = 0; i < 4; ++i) {
+    const Part parts[] = {Part::Background, Part::Images, Part::Glyphs, Part::Frame, Part::Turned};
+    for (int i = 0; i < 5; ++i) {
         benchmark::RegisterBenchmark((std::string("ours/") + kCases[i]).c_str(), Ours, parts[i]);
         benchmark::RegisterBenchmark((std::string("sdl/") + kCases[i]).c_str(), Sdl, parts[i]);
     }
 }
 
 const char* const* UiCases(int& count) {
-    count = 4;
+    count = 5;
     return kCases;
 }
 

@@ -210,6 +210,37 @@ const Color32* SampleBilinear(const SpanSource& s, std::int64_t u, std::int64_t 
         }
         return out;
     }
+    // Turned or sheared: both coordinates move. When every tap of the run lies inside the texture
+    // (coordinates are linear, so the ends decide), each pixel blends its 2x2 block with two
+    // loads per row and the grouped sums of the column path.
+    const std::int64_t fxFirst = (u >> kDrop) - 128;
+    const std::int64_t fyFirst = (v >> kDrop) - 128;
+    const std::int64_t fxEnd = (Add(u, Times(du, n - 1)) >> kDrop) - 128;
+    const std::int64_t fyEnd = (Add(v, Times(dv, n - 1)) >> kDrop) - 128;
+    if ((std::min(fxFirst, fxEnd) >> 8) >= 0 && (std::max(fxFirst, fxEnd) >> 8) + 1 < w &&
+        (std::min(fyFirst, fyEnd) >> 8) >= 0 && (std::max(fyFirst, fyEnd) >> 8) + 1 < s.height) {
+        for (int i = 0; i < n; ++i, u = Add(u, du), v = Add(v, dv)) {
+            const std::int64_t fx = (u >> kDrop) - 128;
+            const std::int64_t fy = (v >> kDrop) - 128;
+            const Color32* at = s.pixels + static_cast<std::size_t>(fy >> 8) * w + static_cast<std::size_t>(fx >> 8);
+            U8x8 bytes;
+            std::memcpy(&bytes, at, 8);
+            const U16x8 t0 = __builtin_convertvector(bytes, U16x8);
+            std::memcpy(&bytes, at + w, 8);
+            const U16x8 t1 = __builtin_convertvector(bytes, U16x8);
+            const std::uint16_t wy = static_cast<std::uint16_t>(fy & 255);
+            const U16x8 c = t0 * static_cast<std::uint16_t>(256 - wy) + t1 * wy;
+            // Left column's high and low bytes, then the right column's.
+            const U16x8 left = __builtin_shufflevector(c >> 8, c & 255, 0, 1, 2, 3, 8, 9, 10, 11);
+            const U16x8 right = __builtin_shufflevector(c >> 8, c & 255, 4, 5, 6, 7, 12, 13, 14, 15);
+            const std::uint16_t wx = static_cast<std::uint16_t>(fx & 255);
+            const U16x8 sum = left * static_cast<std::uint16_t>(256 - wx) + right * wx;
+            const U16x4 high = __builtin_shufflevector(sum, sum, 0, 1, 2, 3);
+            const U16x4 low = __builtin_shufflevector(sum, sum, 4, 5, 6, 7);
+            out[i] = Narrow((high + (low >> 8) + 128) >> 8);
+        }
+        return out;
+    }
     for (int i = 0; i < n; ++i, u = Add(u, du), v = Add(v, dv)) {
         const std::int64_t fx = (u >> kDrop) - 128;
         const std::int64_t fy = (v >> kDrop) - 128;
