@@ -21,23 +21,22 @@
 // with medians over the repetitions and Z the frame's pixels per second of ours.
 #include <benchmark/benchmark.h>
 
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
-
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/render/UiFrameBench.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
-#include "bench/render/UiFrameBench.h"
 
 namespace {
 
@@ -97,7 +96,8 @@ public:
         for (const Run& run : runs) {
             if (run.aggregate_name == "median") {
                 medianMs[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() * 1000.0 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                    run.GetAdjustedRealTime() * 1000.0 /
+                    benchmark::GetTimeUnitMultiplier(run.time_unit);
             }
         }
     }
@@ -146,8 +146,8 @@ int main(int argc, char** argv) {
         const double ours = summary.medianMs["ours/" + std::string(name)];
         const double peer = summary.medianMs["opencv/" + std::string(name)];
         if (ours <= 0 || peer <= 0) continue;
-        std::printf("render %s ours_ms=%.3f opencv_ms=%.3f ratio=%.2f mpix_per_s=%.1f\n", name, ours,
-                    peer, ours / peer, kFrameW * kFrameH / (ours / 1000.0) / 1e6);
+        std::printf("render %s ours_ms=%.3f opencv_ms=%.3f ratio=%.2f mpix_per_s=%.1f\n", name,
+                    ours, peer, ours / peer, kFrameW * kFrameH / (ours / 1000.0) / 1e6);
     }
     return 0;
 }

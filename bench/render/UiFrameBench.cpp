@@ -27,8 +27,8 @@ constexpr int kFrameH = 1920;
 constexpr int kPictureW = 540;
 constexpr int kPictureH = 960;
 constexpr int kAtlas = 1024;
-constexpr int kCell = 128;        // image cells: 8 x 6 in the atlas's top 768 rows
-constexpr int kGlyphW = 24;       // glyph cells: in the bottom 256 rows
+constexpr int kCell = 128;   // image cells: 8 x 6 in the atlas's top 768 rows
+constexpr int kGlyphW = 24;  // glyph cells: in the bottom 256 rows
 constexpr int kGlyphH = 32;
 constexpr int kImages = 50;
 constexpr int kGlyphs = 500;
@@ -59,9 +59,9 @@ const Scene& TheScene() {
         s.picture = std::make_shared<Texture2D>(kPictureW, kPictureH);
         for (int y = 0; y < kPictureH; ++y) {
             for (int x = 0; x < kPictureW; ++x) {
-                s.picture->Pixels()[x + y * kPictureW] = {Byte(x * 255 / kPictureW),
-                                                          Byte(y * 255 / kPictureH),
-                                                          Byte(128 + static_cast<int>(random() % 64)), 255};
+                s.picture->Pixels()[x + y * kPictureW] = {
+                    Byte(x * 255 / kPictureW), Byte(y * 255 / kPictureH),
+                    Byte(128 + static_cast<int>(random() % 64)), 255};
             }
         }
         s.atlas = std::make_shared<Texture2D>(kAtlas, kAtlas);
@@ -69,14 +69,15 @@ const Scene& TheScene() {
         // Images: soft-edged discs in solid colors, transparent around them (stickers, icons).
         for (int cy = 0; cy < 6; ++cy) {
             for (int cx = 0; cx < 8; ++cx) {
-                const Color32 c{Byte(static_cast<int>(random() % 256)), Byte(static_cast<int>(random() % 256)),
+                const Color32 c{Byte(static_cast<int>(random() % 256)),
+                                Byte(static_cast<int>(random() % 256)),
                                 Byte(static_cast<int>(random() % 256)), 255};
                 for (int y = 0; y < kCell; ++y) {
                     for (int x = 0; x < kCell; ++x) {
                         const double d = std::hypot(x - 63.5, y - 63.5);
                         const int alpha = static_cast<int>((62.0 - d) * 64.0);
-                        a.Pixels()[(cx * kCell + x) + (256 + cy * kCell + y) * kAtlas] =
-                            {Byte(c.r - y / 2), c.g, Byte(c.b + x / 2), Byte(alpha)};
+                        a.Pixels()[(cx * kCell + x) + (256 + cy * kCell + y) * kAtlas] = {
+                            Byte(c.r - y / 2), c.g, Byte(c.b + x / 2), Byte(alpha)};
                     }
                 }
             }
@@ -97,14 +98,16 @@ const Scene& TheScene() {
                             t = t < 0 ? 0 : (t > 1 ? 1 : t);
                             const double d = std::hypot(x - (x0 + t * vx), y - (y0 + t * vy));
                             const int cover = static_cast<int>((2.5 - d) * 255.0);
-                            Color32& p = a.Pixels()[(gx * kGlyphW + x) + (gy * kGlyphH + y) * kAtlas];
+                            Color32& p =
+                                a.Pixels()[(gx * kGlyphW + x) + (gy * kGlyphH + y) * kAtlas];
                             p = {255, 255, 255, Byte(std::max<int>(p.a, cover))};
                         }
                     }
                 }
             }
         }
-        s.background = {false, 0, 0, kFrameW, kFrameH, 0, 0, kPictureW, kPictureH, {255, 255, 255, 255}};
+        s.background = {false, 0, 0,         kFrameW,   kFrameH,
+                        0,     0, kPictureW, kPictureH, {255, 255, 255, 255}};
         for (int i = 0; i < kImages; ++i) {
             Quad q;
             q.w = q.h = 96 + static_cast<int>(random() % 225);
@@ -164,10 +167,12 @@ public:
                                    {{x1, y0}, {u1, v0}, Color::White()}};
         if (turn != 0.0) {
             const double cx = (x0 + x1) / 2.0, cy = (y0 + y1) / 2.0;
-            const double c = std::cos(turn * std::numbers::pi / 180.0), s = std::sin(turn * std::numbers::pi / 180.0);
+            const double c = std::cos(turn * std::numbers::pi / 180.0),
+                         s = std::sin(turn * std::numbers::pi / 180.0);
             for (RasterVertex& v : corners) {
                 const double dx = v.position.x - cx, dy = v.position.y - cy;
-                v.position = {static_cast<float>(cx + c * dx - s * dy), static_cast<float>(cy + s * dx + c * dy)};
+                v.position = {static_cast<float>(cx + c * dx - s * dy),
+                              static_cast<float>(cy + s * dx + c * dy)};
             }
         }
         static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
@@ -259,11 +264,13 @@ private:
         if (!t) Fail("SDL_CreateTexture");
         std::vector<Color32> flipped(from.Pixels().size());
         for (int y = 0; y < from.height(); ++y) {
-            std::memcpy(&flipped[static_cast<std::size_t>(y) * from.width()],
-                        &from.Pixels()[static_cast<std::size_t>(from.height() - 1 - y) * from.width()],
-                        static_cast<std::size_t>(from.width()) * sizeof(Color32));
+            std::memcpy(
+                &flipped[static_cast<std::size_t>(y) * from.width()],
+                &from.Pixels()[static_cast<std::size_t>(from.height() - 1 - y) * from.width()],
+                static_cast<std::size_t>(from.width()) * sizeof(Color32));
         }
-        SDL_UpdateTexture(t, nullptr, flipped.data(), from.width() * static_cast<int>(sizeof(Color32)));
+        SDL_UpdateTexture(t, nullptr, flipped.data(),
+                          from.width() * static_cast<int>(sizeof(Color32)));
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         return t;
@@ -315,9 +322,12 @@ std::string CompareUiFrames() {
     double sum = 0;
     long far = 0;
     for (int y = 0; y < kFrameH; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(kFrameH - 1 - y) * s->pitch;
+        const auto* row = static_cast<const std::uint8_t*>(s->pixels) +
+                          static_cast<std::size_t>(kFrameH - 1 - y) * s->pitch;
         for (int x = 0; x < kFrameW; ++x) {
-            const Color32 o = ours.frame().Pixels()[static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * kFrameW];
+            const Color32 o =
+                ours.frame()
+                    .Pixels()[static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * kFrameW];
             const std::uint8_t ch[4] = {o.r, o.g, o.b, o.a};
             int worst = 0;
             for (int c = 0; c < 4; ++c) {

@@ -47,7 +47,9 @@ float Material::GetFloat(std::string_view property) const {
 
 int Material::GetInt(std::string_view property) const {
     const float value = GetFloat(property);
-    return std::isfinite(value) ? static_cast<int>(std::lround(std::fmax(-2.0e9f, std::fmin(2.0e9f, value)))) : 0;
+    return std::isfinite(value)
+               ? static_cast<int>(std::lround(std::fmax(-2.0e9f, std::fmin(2.0e9f, value))))
+               : 0;
 }
 
 void Material::SetVector(std::string_view property, Vector4 value) {

@@ -41,7 +41,9 @@ public:
     // shader's declared default, else 0.
     void SetFloat(std::string_view property, float value);
     float GetFloat(std::string_view property) const;
-    void SetInt(std::string_view property, int value) { SetFloat(property, static_cast<float>(value)); }
+    void SetInt(std::string_view property, int value) {
+        SetFloat(property, static_cast<float>(value));
+    }
     int GetInt(std::string_view property) const;
 
     // Vectors and colors share one table, so a color can be read as a vector and back. An unset
@@ -67,7 +69,9 @@ public:
     core::Color color() const { return GetColor("_Color"); }
     void SetColor(core::Color value) { SetColor("_Color", value); }
     std::shared_ptr<Texture2D> mainTexture() const { return GetTexture("_MainTex"); }
-    void SetMainTexture(std::shared_ptr<Texture2D> texture) { SetTexture("_MainTex", std::move(texture)); }
+    void SetMainTexture(std::shared_ptr<Texture2D> texture) {
+        SetTexture("_MainTex", std::move(texture));
+    }
 
 private:
     std::shared_ptr<const Shader> m_shader;

@@ -67,25 +67,39 @@ struct Edge {
 
 int ChannelOf(Color32 c, int channel) {
     switch (channel) {
-        case 0: return c.r;
-        case 1: return c.g;
-        case 2: return c.b;
-        default: return c.a;
+        case 0:
+            return c.r;
+        case 1:
+            return c.g;
+        case 2:
+            return c.b;
+        default:
+            return c.a;
     }
 }
 
 int Factor(BlendFactor f, Color32 s, Color32 d, int channel) {
     switch (f) {
-        case BlendFactor::Zero: return 0;
-        case BlendFactor::One: return 255;
-        case BlendFactor::SrcColor: return ChannelOf(s, channel);
-        case BlendFactor::OneMinusSrcColor: return 255 - ChannelOf(s, channel);
-        case BlendFactor::SrcAlpha: return s.a;
-        case BlendFactor::OneMinusSrcAlpha: return 255 - s.a;
-        case BlendFactor::DstColor: return ChannelOf(d, channel);
-        case BlendFactor::OneMinusDstColor: return 255 - ChannelOf(d, channel);
-        case BlendFactor::DstAlpha: return d.a;
-        case BlendFactor::OneMinusDstAlpha: return 255 - d.a;
+        case BlendFactor::Zero:
+            return 0;
+        case BlendFactor::One:
+            return 255;
+        case BlendFactor::SrcColor:
+            return ChannelOf(s, channel);
+        case BlendFactor::OneMinusSrcColor:
+            return 255 - ChannelOf(s, channel);
+        case BlendFactor::SrcAlpha:
+            return s.a;
+        case BlendFactor::OneMinusSrcAlpha:
+            return 255 - s.a;
+        case BlendFactor::DstColor:
+            return ChannelOf(d, channel);
+        case BlendFactor::OneMinusDstColor:
+            return 255 - ChannelOf(d, channel);
+        case BlendFactor::DstAlpha:
+            return d.a;
+        case BlendFactor::OneMinusDstAlpha:
+            return 255 - d.a;
     }
     return 0;
 }
@@ -226,9 +240,12 @@ std::int64_t FixedCoord(float coordinate, int size) {
     constexpr double kLimit = 1 << 28;  // texels
     double texels = 0.0;
     const double scaled = static_cast<double>(coordinate) * size;
-    if (scaled >= -kLimit && scaled <= kLimit) texels = scaled;
-    else if (scaled > kLimit) texels = kLimit;
-    else if (scaled < -kLimit) texels = -kLimit;
+    if (scaled >= -kLimit && scaled <= kLimit)
+        texels = scaled;
+    else if (scaled > kLimit)
+        texels = kLimit;
+    else if (scaled < -kLimit)
+        texels = -kLimit;
     return static_cast<std::int64_t>(std::floor(texels * 4294967296.0 + 0.5));
 }
 
@@ -239,8 +256,8 @@ struct TexturedVertex {
 
 TexturedVertex ToTextured(const RasterVertex& v, const SpanSource& source) {
     return {{FixedCoord(v.uv.x, source.width), FixedCoord(v.uv.y, source.height),
-             span::FixedColor(v.color.r), span::FixedColor(v.color.g),
-             span::FixedColor(v.color.b), span::FixedColor(v.color.a)}};
+             span::FixedColor(v.color.r), span::FixedColor(v.color.g), span::FixedColor(v.color.b),
+             span::FixedColor(v.color.a)}};
 }
 
 // What one draw call writes into and how it shades.
@@ -267,7 +284,8 @@ void MakePlanes(const Triangle& t, const SpanSource& source, Plane planes[6]) {
 void DrawTexturedRun(const Pass& pass, const Plane planes[6], std::int64_t row, std::int64_t lo,
                      std::int64_t hi) {
     TexturedSpan run;
-    run.pixels = pass.pixels + static_cast<std::size_t>(row) * pass.width + static_cast<std::size_t>(lo);
+    run.pixels =
+        pass.pixels + static_cast<std::size_t>(row) * pass.width + static_cast<std::size_t>(lo);
     run.count = static_cast<int>(hi - lo + 1);
     run.u = planes[0].At(lo, row);
     run.v = planes[1].At(lo, row);
@@ -365,7 +383,8 @@ bool DrawTexturedRectangle(const Pass& pass, std::span<const RasterVertex> verti
                            const int* indices) {
     const int* a = indices;
     const int* b = indices + 3;
-    if (a[0] == a[1] || a[1] == a[2] || a[0] == a[2] || b[0] == b[1] || b[1] == b[2] || b[0] == b[2]) {
+    if (a[0] == a[1] || a[1] == a[2] || a[0] == a[2] || b[0] == b[1] || b[1] == b[2] ||
+        b[0] == b[2]) {
         return false;
     }
     auto inB = [&](int i) { return i == b[0] || i == b[1] || i == b[2]; };
@@ -384,8 +403,8 @@ bool DrawTexturedRectangle(const Pass& pass, std::span<const RasterVertex> verti
     for (int k = 0; k < 3; ++k) {
         if (b[k] != shared[0] && b[k] != shared[1]) onlyB = b[k];
     }
-    const RasterVertex* corner[4] = {&vertices[shared[0]], &vertices[shared[1]],
-                                     &vertices[onlyA], &vertices[onlyB]};
+    const RasterVertex* corner[4] = {&vertices[shared[0]], &vertices[shared[1]], &vertices[onlyA],
+                                     &vertices[onlyB]};
     Fixed p[4];
     for (int i = 0; i < 4; ++i) {
         if (!Snap(corner[i]->position, p[i])) return false;
@@ -413,11 +432,15 @@ bool DrawTexturedRectangle(const Pass& pass, std::span<const RasterVertex> verti
     const std::int64_t y0 = std::min(p[0].y, p[1].y);
     const std::int64_t y1 = std::max(p[0].y, p[1].y);
     const std::int64_t colLo = std::max<std::int64_t>(CeilDiv(x0 - kHalf, kSub), pass.bounds.x);
-    const std::int64_t colHi = std::min<std::int64_t>(CeilDiv(x1 - kHalf, kSub) - 1, pass.bounds.xMax() - 1);
-    const std::int64_t rowLo = std::max<std::int64_t>(FloorDiv(y0 - kHalf, kSub) + 1, pass.bounds.y);
-    const std::int64_t rowHi = std::min<std::int64_t>(FloorDiv(y1 - kHalf, kSub), pass.bounds.yMax() - 1);
+    const std::int64_t colHi =
+        std::min<std::int64_t>(CeilDiv(x1 - kHalf, kSub) - 1, pass.bounds.xMax() - 1);
+    const std::int64_t rowLo =
+        std::max<std::int64_t>(FloorDiv(y0 - kHalf, kSub) + 1, pass.bounds.y);
+    const std::int64_t rowHi =
+        std::min<std::int64_t>(FloorDiv(y1 - kHalf, kSub), pass.bounds.yMax() - 1);
     if (colLo > colHi) return true;
-    for (std::int64_t row = rowLo; row <= rowHi; ++row) DrawTexturedRun(pass, planes, row, colLo, colHi);
+    for (std::int64_t row = rowLo; row <= rowHi; ++row)
+        DrawTexturedRun(pass, planes, row, colLo, colHi);
     return true;
 }
 
@@ -486,7 +509,8 @@ void Rasterizer::Draw(Texture2D& target, std::span<const RasterVertex> vertices,
         unaliased.emplace(material);
         snapshot = std::make_shared<Texture2D>(target);
         for (const std::string& property : material.TexturePropertyNames()) {
-            if (material.GetTexture(property).get() == &target) unaliased->SetTexture(property, snapshot);
+            if (material.GetTexture(property).get() == &target)
+                unaliased->SetTexture(property, snapshot);
         }
     }
     const Material& drawn = unaliased ? *unaliased : material;

@@ -17,12 +17,12 @@ class Texture2D;
 // One pixel being drawn. The rasterizer fills position, uv, color and destination; the shader
 // writes output (straight, not premultiplied, alpha) or sets discard to leave the pixel as is.
 struct Fragment {
-    int x = 0;                      // column in the target, 0 at the left
-    int y = 0;                      // row in the target, 0 at the bottom
-    core::Vector2 uv;               // interpolated texture coordinate
-    core::Color color;              // interpolated vertex color, 0..1
-    core::Color32 destination;      // the target's pixel before this draw
-    core::Color output;             // written by the shader, 0..1
+    int x = 0;                  // column in the target, 0 at the left
+    int y = 0;                  // row in the target, 0 at the bottom
+    core::Vector2 uv;           // interpolated texture coordinate
+    core::Color color;          // interpolated vertex color, 0..1
+    core::Color32 destination;  // the target's pixel before this draw
+    core::Color output;         // written by the shader, 0..1
     bool discard = false;
 };
 

@@ -16,9 +16,12 @@ std::int64_t FixedColor(float channel) {
     // shades its neighbours as it would unclamped; pinned far out so the planes stay in range.
     constexpr float kLimit = 32768.0f;
     float c = 0.0f;  // NaN fails both tests
-    if (channel >= -kLimit && channel <= kLimit) c = channel;
-    else if (channel > kLimit) c = kLimit;
-    else if (channel < -kLimit) c = -kLimit;
+    if (channel >= -kLimit && channel <= kLimit)
+        c = channel;
+    else if (channel > kLimit)
+        c = kLimit;
+    else if (channel < -kLimit)
+        c = -kLimit;
     // Scaling a float by 2^40 is exact; the conversion truncates bits below 2^-40.
     return static_cast<std::int64_t>(static_cast<double>(c) * 1099511627776.0);
 }
@@ -91,7 +94,8 @@ const Color32* SamplePoint(const SpanSource& s, std::int64_t u, std::int64_t v, 
                            std::int64_t dv, int n, Color32* out) {
     const int w = s.width;
     if (dv == 0) {
-        const Color32* row = s.pixels + static_cast<std::size_t>(Reduce(v >> kCoordFraction, s.height, s.wrap)) * w;
+        const Color32* row =
+            s.pixels + static_cast<std::size_t>(Reduce(v >> kCoordFraction, s.height, s.wrap)) * w;
         const std::int64_t x0 = u >> kCoordFraction;
         if (du == kTexel && x0 >= 0 && x0 + n <= w) return row + x0;
         if (s.wrap == TextureWrapMode::Clamp) {
@@ -100,7 +104,8 @@ const Color32* SamplePoint(const SpanSource& s, std::int64_t u, std::int64_t v, 
                 out[i] = row[x < 0 ? 0 : (x >= w ? w - 1 : x)];
             }
         } else {
-            for (int i = 0; i < n; ++i, u = Add(u, du)) out[i] = row[Reduce(u >> kCoordFraction, w, s.wrap)];
+            for (int i = 0; i < n; ++i, u = Add(u, du))
+                out[i] = row[Reduce(u >> kCoordFraction, w, s.wrap)];
         }
         return out;
     }
@@ -114,15 +119,17 @@ const Color32* SamplePoint(const SpanSource& s, std::int64_t u, std::int64_t v, 
 
 // Bilinear samples, like SamplePoint. Texel centres sit at i + 0.5; the weights are the 8-bit
 // fraction past a centre.
-const Color32* SampleBilinear(const SpanSource& s, std::int64_t u, std::int64_t v,
-                              std::int64_t du, std::int64_t dv, int n, Color32* out) {
+const Color32* SampleBilinear(const SpanSource& s, std::int64_t u, std::int64_t v, std::int64_t du,
+                              std::int64_t dv, int n, Color32* out) {
     constexpr int kDrop = kCoordFraction - 8;
     const int w = s.width;
     if (dv == 0) {
         const std::int64_t fy = (v >> kDrop) - 128;
         const int wy = static_cast<int>(fy & 255);
-        const Color32* row0 = s.pixels + static_cast<std::size_t>(Reduce(fy >> 8, s.height, s.wrap)) * w;
-        const Color32* row1 = s.pixels + static_cast<std::size_t>(Reduce((fy >> 8) + 1, s.height, s.wrap)) * w;
+        const Color32* row0 =
+            s.pixels + static_cast<std::size_t>(Reduce(fy >> 8, s.height, s.wrap)) * w;
+        const Color32* row1 =
+            s.pixels + static_cast<std::size_t>(Reduce((fy >> 8) + 1, s.height, s.wrap)) * w;
         const std::int64_t fx0 = (u >> kDrop) - 128;
         const std::int64_t fxLast = (Add(u, Times(du, n - 1)) >> kDrop) - 128;
         const std::int64_t lo = std::min(fx0, fxLast) >> 8;
@@ -159,7 +166,8 @@ const Color32* SampleBilinear(const SpanSource& s, std::int64_t u, std::int64_t 
                 const U16x8 high = c >> 8;
                 const U16x8 low = c & 255;
                 columns[x - lo] = __builtin_shufflevector(high, low, 0, 1, 2, 3, 8, 9, 10, 11);
-                columns[x - lo + 1] = __builtin_shufflevector(high, low, 4, 5, 6, 7, 12, 13, 14, 15);
+                columns[x - lo + 1] =
+                    __builtin_shufflevector(high, low, 4, 5, 6, 7, 12, 13, 14, 15);
             }
             for (; x <= hi + 1; ++x) column(x);
             if (du == kTexel) {
@@ -222,7 +230,8 @@ const Color32* SampleBilinear(const SpanSource& s, std::int64_t u, std::int64_t 
         for (int i = 0; i < n; ++i, u = Add(u, du), v = Add(v, dv)) {
             const std::int64_t fx = (u >> kDrop) - 128;
             const std::int64_t fy = (v >> kDrop) - 128;
-            const Color32* at = s.pixels + static_cast<std::size_t>(fy >> 8) * w + static_cast<std::size_t>(fx >> 8);
+            const Color32* at = s.pixels + static_cast<std::size_t>(fy >> 8) * w +
+                                static_cast<std::size_t>(fx >> 8);
             U8x8 bytes;
             std::memcpy(&bytes, at, 8);
             const U16x8 t0 = __builtin_convertvector(bytes, U16x8);
@@ -232,7 +241,8 @@ const Color32* SampleBilinear(const SpanSource& s, std::int64_t u, std::int64_t 
             const U16x8 c = t0 * static_cast<std::uint16_t>(256 - wy) + t1 * wy;
             // Left column's high and low bytes, then the right column's.
             const U16x8 left = __builtin_shufflevector(c >> 8, c & 255, 0, 1, 2, 3, 8, 9, 10, 11);
-            const U16x8 right = __builtin_shufflevector(c >> 8, c & 255, 4, 5, 6, 7, 12, 13, 14, 15);
+            const U16x8 right =
+                __builtin_shufflevector(c >> 8, c & 255, 4, 5, 6, 7, 12, 13, 14, 15);
             const std::uint16_t wx = static_cast<std::uint16_t>(fx & 255);
             const U16x8 sum = left * static_cast<std::uint16_t>(256 - wx) + right * wx;
             const U16x4 high = __builtin_shufflevector(sum, sum, 0, 1, 2, 3);
@@ -246,8 +256,10 @@ const Color32* SampleBilinear(const SpanSource& s, std::int64_t u, std::int64_t 
         const std::int64_t fy = (v >> kDrop) - 128;
         const std::size_t x0 = static_cast<std::size_t>(Reduce(fx >> 8, w, s.wrap));
         const std::size_t x1 = static_cast<std::size_t>(Reduce((fx >> 8) + 1, w, s.wrap));
-        const Color32* row0 = s.pixels + static_cast<std::size_t>(Reduce(fy >> 8, s.height, s.wrap)) * w;
-        const Color32* row1 = s.pixels + static_cast<std::size_t>(Reduce((fy >> 8) + 1, s.height, s.wrap)) * w;
+        const Color32* row0 =
+            s.pixels + static_cast<std::size_t>(Reduce(fy >> 8, s.height, s.wrap)) * w;
+        const Color32* row1 =
+            s.pixels + static_cast<std::size_t>(Reduce((fy >> 8) + 1, s.height, s.wrap)) * w;
         out[i] = Mix(row0[x0], row0[x1], row1[x0], row1[x1], static_cast<int>(fx & 255),
                      static_cast<int>(fy & 255));
     }
@@ -275,8 +287,8 @@ void ScaleRun(const Color32* from, Color32* to, int n, const int factor[4]) {
     }
     if (i < n) {
         const Color32 t = from[i];
-        to[i] = {span::Scale(t.r, factor[0]), span::Scale(t.g, factor[1]), span::Scale(t.b, factor[2]),
-                 span::Scale(t.a, factor[3])};
+        to[i] = {span::Scale(t.r, factor[0]), span::Scale(t.g, factor[1]),
+                 span::Scale(t.b, factor[2]), span::Scale(t.a, factor[3])};
     }
 }
 

@@ -36,11 +36,11 @@ struct TexturedSpan {
     int count = 0;                    // pixels in the run, > 0
     std::int64_t u = 0;               // texture coordinate at the first pixel, kCoordFraction
     std::int64_t v = 0;
-    std::int64_t du = 0;              // per pixel to the right
+    std::int64_t du = 0;  // per pixel to the right
     std::int64_t dv = 0;
-    std::int64_t color[4] = {};       // vertex color r, g, b, a at the first pixel, kColorFraction
+    std::int64_t color[4] = {};  // vertex color r, g, b, a at the first pixel, kColorFraction
     std::int64_t dcolor[4] = {};
-    bool colorVaries = false;         // false: color stays as at the first pixel
+    bool colorVaries = false;  // false: color stays as at the first pixel
 
     void Draw(const SpanSource& source) const;
 };

@@ -1,11 +1,9 @@
-#include "platform/render/TexturedSpan.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Rasterizer.h"
 #include "platform/render/Texture2D.h"
+#include "platform/render/TexturedSpan.h"
 #include "tests/platform/render/RenderTestSupport.h"
 
 namespace engine::render {
@@ -68,10 +67,13 @@ TEST(TexturedSpanArithmetic, AlphaOverEqualsTheGeneralBlendForEveryChannelAndAlp
     for (int a = 0; a < 256; ++a) {
         for (int s = 0; s < 256; ++s) {
             for (int d = 0; d < 256; ++d) {
-                const Color32 source{static_cast<std::uint8_t>(s), 0, 255, static_cast<std::uint8_t>(a)};
-                const Color32 destination{static_cast<std::uint8_t>(d), 255, 0, static_cast<std::uint8_t>(d)};
+                const Color32 source{static_cast<std::uint8_t>(s), 0, 255,
+                                     static_cast<std::uint8_t>(a)};
+                const Color32 destination{static_cast<std::uint8_t>(d), 255, 0,
+                                          static_cast<std::uint8_t>(d)};
                 const Color32 fast = span::AlphaOver(source, destination);
-                const Color32 general = Rasterizer::Blend(source, destination, BlendState::AlphaBlend());
+                const Color32 general =
+                    Rasterizer::Blend(source, destination, BlendState::AlphaBlend());
                 if (fast != general) {
                     FAIL() << "source " << source << " over " << destination << ": " << fast
                            << " instead of " << general;
@@ -147,7 +149,8 @@ RandomQuad MakeRandomRectangle(std::mt19937& random, int size) {
     for (int i = 0; i < 4; ++i) {
         const float sx = static_cast<float>(along[i][0]);
         const float sy = static_cast<float>(along[i][1]);
-        const Vector2 uv{origin.x + across.x * sx + up.x * sy, origin.y + across.y * sx + up.y * sy};
+        const Vector2 uv{origin.x + across.x * sx + up.x * sy,
+                         origin.y + across.y * sx + up.y * sy};
         const Color color = base + alongX * sx + alongY * sy;
         q.vertices.push_back({cornerPos[i], uv, color});
     }
@@ -163,9 +166,12 @@ RandomQuad MakeRandomRectangle(std::mt19937& random, int size) {
 
 BlendState RandomBlend(std::mt19937& random) {
     switch (random() % 4) {
-        case 0: return BlendState::Opaque();
-        case 1: return BlendState::Additive();
-        default: return BlendState::AlphaBlend();
+        case 0:
+            return BlendState::Opaque();
+        case 1:
+            return BlendState::Additive();
+        default:
+            return BlendState::AlphaBlend();
     }
 }
 
@@ -175,7 +181,8 @@ TEST(TexturedSpan, RectanglesDrawTheSamePixelsAsTheirTwoTriangles) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 random(seed);
         const int size = 6 + static_cast<int>(random() % 20);
-        auto texture = RandomTexture(random, 1 + static_cast<int>(random() % 9), 1 + static_cast<int>(random() % 9));
+        auto texture = RandomTexture(random, 1 + static_cast<int>(random() % 9),
+                                     1 + static_cast<int>(random() % 9));
         texture->filterMode = random() % 2 == 0 ? FilterMode::Point : FilterMode::Bilinear;
         texture->wrapMode = random() % 2 == 0 ? TextureWrapMode::Clamp : TextureWrapMode::Repeat;
         Material material(random() % 3 == 0 ? Shader::BlitCopy() : Shader::UIDefault());
@@ -186,8 +193,9 @@ TEST(TexturedSpan, RectanglesDrawTheSamePixelsAsTheirTwoTriangles) {
         const RandomQuad quad = MakeRandomRectangle(random, size);
         std::optional<RectInt> clip;
         if (random() % 3 == 0) {
-            clip = RectInt{static_cast<int>(random() % size) - 2, static_cast<int>(random() % size) - 2,
-                           static_cast<int>(random() % size), static_cast<int>(random() % size)};
+            clip = RectInt{static_cast<int>(random() % size) - 2,
+                           static_cast<int>(random() % size) - 2, static_cast<int>(random() % size),
+                           static_cast<int>(random() % size)};
         }
         Texture2D whole(size, size);
         FillRandom(random, whole);
@@ -208,7 +216,8 @@ TEST(TexturedSpan, RectanglesCoverTheSamePixelsAsTheirTwoTriangles) {
         RandomQuad quad = MakeRandomRectangle(random, 10);
         for (RasterVertex& v : quad.vertices) v.color = Color::White();
         Material material(Shader::UIDefault());
-        material.blend = {true, BlendFactor::One, BlendFactor::One, BlendFactor::One, BlendFactor::One};
+        material.blend = {true, BlendFactor::One, BlendFactor::One, BlendFactor::One,
+                          BlendFactor::One};
         auto one = std::make_shared<Texture2D>(1, 1);
         one->Fill({1, 1, 1, 1});
         material.SetMainTexture(one);
@@ -250,7 +259,9 @@ TEST(TexturedSpan, RowLoopsMatchTheUIShaderOnFragments) {
         const int h = 1 << (1 + random() % 4);
         const float x0 = static_cast<float>(random() % 8);
         const float y0 = static_cast<float>(random() % 8);
-        auto step = [&] { return static_cast<float>(static_cast<int>(random() % 129) - 32) / 64.0f; };
+        auto step = [&] {
+            return static_cast<float>(static_cast<int>(random() % 129) - 32) / 64.0f;
+        };
         const Vector2 uv0{step(), step()};
         Vector2 across{step() - uv0.x, 0};
         Vector2 up{0, step() - uv0.y};
@@ -260,7 +271,8 @@ TEST(TexturedSpan, RowLoopsMatchTheUIShaderOnFragments) {
         }
         auto level = [&] { return static_cast<float>(random() % 17) / 16.0f; };
         const Color c0{level(), level(), level(), level()};
-        const Color cx = random() % 2 == 0 ? Color{0, 0, 0, 0} : Color{level(), -level(), 0, -level()} * 0.5f;
+        const Color cx =
+            random() % 2 == 0 ? Color{0, 0, 0, 0} : Color{level(), -level(), 0, -level()} * 0.5f;
         std::vector<RasterVertex> vertices{
             {{x0, y0}, uv0, c0},
             {{x0, y0 + h}, {uv0.x + up.x, uv0.y + up.y}, c0},
@@ -321,8 +333,8 @@ TEST(TexturedSpan, SameSizeCopiesAreExactForBothFilters) {
         over.Fill({10, 20, 30, 40});
         rasterizer.DrawTriangles(over, quad.vertices, quad.indices, ui);
         for (std::size_t i = 0; i < over.Pixels().size(); ++i) {
-            const Color32 expected = Rasterizer::Blend(texture->Pixels()[i], {10, 20, 30, 40},
-                                                       BlendState::AlphaBlend());
+            const Color32 expected =
+                Rasterizer::Blend(texture->Pixels()[i], {10, 20, 30, 40}, BlendState::AlphaBlend());
             ASSERT_EQ(over.Pixels()[i], expected) << "pixel " << i;
         }
     }
@@ -331,7 +343,8 @@ TEST(TexturedSpan, SameSizeCopiesAreExactForBothFilters) {
 TEST(TexturedSpan, ShiftedByHalfATexelBilinearAveragesNeighbours) {
     // Moved right by half a pixel at scale 1, each pixel is the rounded mean of two texels.
     auto texture = std::make_shared<Texture2D>(4, 1);
-    texture->SetPixels32(std::vector<Color32>{{0, 0, 0, 255}, {100, 0, 0, 255}, {201, 0, 0, 255}, {255, 0, 0, 255}});
+    texture->SetPixels32(
+        std::vector<Color32>{{0, 0, 0, 255}, {100, 0, 0, 255}, {201, 0, 0, 255}, {255, 0, 0, 255}});
     Material material;
     material.SetMainTexture(texture);
     const auto quad = testing::MakeQuad({0.5f, 0, 4, 1});
@@ -375,10 +388,9 @@ TEST(TexturedSpan, HostileCoordinatesStayInsideTheTexture) {
                 Rasterizer rasterizer;
                 rasterizer.DrawTriangles(target, quad.vertices, quad.indices, material);
                 // A sliver: huge coordinate steps across a sub-pixel width.
-                const std::vector<RasterVertex> sliver{
-                    {{0, 0}, {0, 0}, Color::White()},
-                    {{8, 8}, {value, -value}, Color::White()},
-                    {{0.01f, 0}, {1e6f, 1}, Color::White()}};
+                const std::vector<RasterVertex> sliver{{{0, 0}, {0, 0}, Color::White()},
+                                                       {{8, 8}, {value, -value}, Color::White()},
+                                                       {{0.01f, 0}, {1e6f, 1}, Color::White()}};
                 rasterizer.DrawTriangles(target, sliver, std::vector<int>{0, 1, 2}, material);
                 for (const Color32& p : target.Pixels()) {
                     if (p == Color32{1, 1, 1, 1}) continue;  // not drawn
@@ -427,17 +439,20 @@ TEST(TexturedSpan, AFixedSceneHasTheSamePixelsOnEveryBuild) {
         std::uniform_real_distribution<float> at(-8.0f, 60.0f);
         std::uniform_real_distribution<float> uv(-0.3f, 1.3f);
         const float x = at(random), y = at(random), w = 2 + at(random) / 2, h = 2 + at(random) / 2;
-        std::vector<RasterVertex> vertices{{{x, y}, {uv(random), uv(random)}, Color::White()},
-                                           {{x, y + h}, {uv(random), uv(random)}, Color::White()},
-                                           {{x + w, y + h}, {uv(random), uv(random)}, Color{0.5f, 1, 0.25f, 1}},
-                                           {{x + w, y}, {uv(random), uv(random)}, Color::White()}};
-        const std::vector<int> indices = i % 7 == 0 ? std::vector<int>{0, 1, 2} : std::vector<int>{0, 1, 2, 0, 2, 3};
+        std::vector<RasterVertex> vertices{
+            {{x, y}, {uv(random), uv(random)}, Color::White()},
+            {{x, y + h}, {uv(random), uv(random)}, Color::White()},
+            {{x + w, y + h}, {uv(random), uv(random)}, Color{0.5f, 1, 0.25f, 1}},
+            {{x + w, y}, {uv(random), uv(random)}, Color::White()}};
+        const std::vector<int> indices =
+            i % 7 == 0 ? std::vector<int>{0, 1, 2} : std::vector<int>{0, 1, 2, 0, 2, 3};
         rasterizer.DrawTriangles(frame, vertices, indices, material);
         // The same corners as an exact rectangle with affine coordinates.
         auto rectangle = testing::MakeQuad({x + 0.3f, y - 0.6f, w, h});
         rasterizer.DrawTriangles(frame, rectangle.vertices, rectangle.indices, material);
     }
-    EXPECT_EQ(FrameHash(frame), 10868131552868615936ull) << "hash of the frame: " << FrameHash(frame);
+    EXPECT_EQ(FrameHash(frame), 10868131552868615936ull)
+        << "hash of the frame: " << FrameHash(frame);
 }
 
 TEST(TexturedSpan, EmptyTextureDrawsTransparentBlack) {
