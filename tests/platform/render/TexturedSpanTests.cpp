@@ -109,6 +109,36 @@ TEST(TexturedSpanArithmetic, ColorFactorsRoundOnceAndWhiteKeepsTheTexel) {
     }
 }
 
+TEST(TexturedSpanArithmetic, DrawnBlendEqualsTheGeneralBlendForEverySourceAndAlpha) {
+    // A 256x256 picture holding every channel value (x) at every alpha (y), drawn at scale 1 over
+    // random pixels: the row loops blend two pixels at a time, and each must equal Blend.
+    auto every = std::make_shared<Texture2D>(256, 256);
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            every->SetPixel32(x, y,
+                              {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(255 - x),
+                               static_cast<std::uint8_t>(x ^ y), static_cast<std::uint8_t>(y)});
+        }
+    }
+    Material material;
+    material.SetMainTexture(every);
+    const auto quad = testing::MakeQuad({0, 0, 256, 256});
+    for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        Texture2D target(256, 256);
+        FillRandom(random, target);
+        const std::vector<Color32> before = target.GetPixels32();
+        Rasterizer rasterizer;
+        rasterizer.DrawTriangles(target, quad.vertices, quad.indices, material);
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            const Color32 expected =
+                Rasterizer::Blend(every->Pixels()[i], before[i], BlendState::AlphaBlend());
+            ASSERT_EQ(target.Pixels()[i], expected) << "pixel " << i;
+        }
+    }
+}
+
 // --- Rectangles against their two triangles ---------------------------------------------------
 
 struct RandomQuad {
