@@ -19,8 +19,6 @@ const std::string& AppLinks::ContactMail() {
     return mail;
 }
 
-std::string AppLinks::ContactMailLink() {
-    return "mailto:" + ContactMail();
-}
+std::string AppLinks::ContactMailLink() { return "mailto:" + ContactMail(); }
 
 }  // namespace colorwood

@@ -24,9 +24,7 @@ using engine::core::Ref;
 using engine::core::Vector2;
 using namespace engine::ui;
 
-Color Rgb(int r, int g, int b, float a = 1.0f) {
-    return {r / 255.0f, g / 255.0f, b / 255.0f, a};
-}
+Color Rgb(int r, int g, int b, float a = 1.0f) { return {r / 255.0f, g / 255.0f, b / 255.0f, a}; }
 
 RectTransform* Place(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position,
                      Vector2 size) {
@@ -119,8 +117,8 @@ ParentalGate* BuildParentalGate(GameObject* canvas) {
     Image* background = Paint(root, Rgb(20, 20, 40, 0.7f));
     gate->Background = Ref<Image>(background);
 
-    RectTransform* title = Place("GateTitle", dialog->gameObject(), {0.5f, 1.0f}, {0, -110},
-                                 {820, 160});
+    RectTransform* title =
+        Place("GateTitle", dialog->gameObject(), {0.5f, 1.0f}, {0, -110}, {820, 160});
     Label(title->gameObject(), "Grown-ups only:\nplease type your year of birth", 52,
           Rgb(70, 60, 90));
 
@@ -167,8 +165,8 @@ InfoPanels* BuildInfoPanels(GameObject* overlay, GameObject* canvas,
                    "Have a look", 64, [owner, package] {
                        if (owner) owner->OpenLink(package);
                    });
-        MakeButton("PromoClose", box, {1.0f, 1.0f}, {-70, -70}, {110, 110}, Rgb(240, 110, 120),
-                   "X", 64, [owner] {
+        MakeButton("PromoClose", box, {1.0f, 1.0f}, {-70, -70}, {110, 110}, Rgb(240, 110, 120), "X",
+                   64, [owner] {
                        if (owner) owner->HidePromoPanel();
                    });
         panels->PromoPanels.emplace_back(box->parent());
@@ -183,8 +181,8 @@ InfoPanels* BuildInfoPanels(GameObject* overlay, GameObject* canvas,
                    if (owner) owner->RateUs();
                });
     const Ref<GameObject> ratePanel(rateBox->parent());
-    MakeButton("RateClose", rateBox, {1.0f, 1.0f}, {-70, -70}, {110, 110}, Rgb(240, 110, 120),
-               "X", 64, [ratePanel] {
+    MakeButton("RateClose", rateBox, {1.0f, 1.0f}, {-70, -70}, {110, 110}, Rgb(240, 110, 120), "X",
+               64, [ratePanel] {
                    if (ratePanel) ratePanel->SetActive(false);
                });
     panels->RateUsPanel = ratePanel;
@@ -219,9 +217,8 @@ SettingsManager* BuildSettingsBar(GameObject* canvas) {
     settings->Setting = Ref<Toggle>(setting);
     settings->Sound = Ref<Toggle>(makeToggle("SoundToggle", 260, Rgb(110, 200, 150)));
     settings->Music = Ref<Toggle>(makeToggle("MusicToggle", 430, Rgb(240, 160, 90)));
-    settings->Info = Ref<Button>(MakeButton("InfoButton", bar->gameObject(), {0.5f, 0.0f},
-                                            {0, 600}, {150, 150}, Rgb(170, 140, 230), "i", 80,
-                                            [] {}));
+    settings->Info = Ref<Button>(MakeButton("InfoButton", bar->gameObject(), {0.5f, 0.0f}, {0, 600},
+                                            {150, 150}, Rgb(170, 140, 230), "i", 80, [] {}));
     const Ref<SettingsManager> owner(settings);
     setting->onValueChanged.AddListener([owner](bool state) {
         if (owner) owner->ShowSettingsPanel(state);

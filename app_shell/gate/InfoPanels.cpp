@@ -22,13 +22,9 @@ const std::string kStorePage = "market://details?id=";
 
 }  // namespace
 
-std::string InfoPanels::PromoKey(const GameObject& panel) {
-    return kPromoKeyPrefix + panel.name();
-}
+std::string InfoPanels::PromoKey(const GameObject& panel) { return kPromoKeyPrefix + panel.name(); }
 
-void InfoPanels::Awake() {
-    instance = Ref<InfoPanels>(this);
-}
+void InfoPanels::Awake() { instance = Ref<InfoPanels>(this); }
 
 void InfoPanels::OnDestroy() {
     if (instance.Get() == this) instance.Reset();

@@ -34,11 +34,14 @@ void PlaySfx(Sound effect) {
 void ShakeScale(engine::core::GameObject* field, float seconds, float randomness) {
     engine::core::Ref<engine::core::GameObject> target(field);
     engine::tween::TweenManager::Main()
-        .Shake([target] { return target ? target->transform()->localScale() : Vector3{1, 1, 1}; },
-               [target](Vector3 scale) {
-                   if (target) target->transform()->SetLocalScale(scale);
-               },
-               seconds, 0.5f, 1, randomness, true)
+        .Shake(
+            [target] {
+                return target ? target->transform()->localScale() : Vector3{1, 1, 1};
+            },
+            [target](Vector3 scale) {
+                if (target) target->transform()->SetLocalScale(scale);
+            },
+            seconds, 0.5f, 1, randomness, true)
         .SetTarget(field->transform())
         .SetGuard(target);
 }
@@ -53,9 +56,7 @@ int ParentalGate::Year() const {
     return local.tm_year + 1900;
 }
 
-engine::core::GameObject* ParentalGate::Dialog() const {
-    return gameObject()->GetChild(0);
-}
+engine::core::GameObject* ParentalGate::Dialog() const { return gameObject()->GetChild(0); }
 
 void ParentalGate::OnEnable() {
     if (DisbaleParentGate) {
@@ -100,9 +101,7 @@ void ParentalGate::OnDisable() {
     }
 }
 
-void ParentalGate::Hide() {
-    gameObject()->SetActive(false);
-}
+void ParentalGate::Hide() { gameObject()->SetActive(false); }
 
 void ParentalGate::ClearFieldYear() {
     for (const auto& field : FieldYear) {

@@ -50,13 +50,9 @@ void SettingsManager::SwitchChanged(engine::ui::Toggle* toggle) {
     }
 }
 
-void SettingsManager::SoundValueChanged(engine::ui::Toggle* toggle) {
-    SwitchChanged(toggle);
-}
+void SettingsManager::SoundValueChanged(engine::ui::Toggle* toggle) { SwitchChanged(toggle); }
 
-void SettingsManager::MusicValueChanged(engine::ui::Toggle* toggle) {
-    SwitchChanged(toggle);
-}
+void SettingsManager::MusicValueChanged(engine::ui::Toggle* toggle) { SwitchChanged(toggle); }
 
 void SettingsManager::SlideTo(float y) {
     auto* rect = GetRect ? GetRect.Get() : dynamic_cast<engine::ui::RectTransform*>(transform());

@@ -69,7 +69,8 @@ protected:
     void Build() {
         using namespace engine::ui;
         engine::core::GameObject::Create("EventSystem")->AddComponent<EventSystem>();
-        auto* sound = engine::core::GameObject::Create("SoundManager")->AddComponent<SoundManager>();
+        auto* sound =
+            engine::core::GameObject::Create("SoundManager")->AddComponent<SoundManager>();
         sound->AskYourParent = Clip("AskYourParent");
         sound->onClickSound = Clip("onClickSound");
         sound->Undo = Clip("Undo");
@@ -91,7 +92,7 @@ protected:
 
     static AudioClipRef Clip(const std::string& name) {
         return std::make_shared<engine::audio::AudioClip>(name, 1, 1000,
-                                                         std::vector<std::int16_t>(100, 500));
+                                                          std::vector<std::int16_t>(100, 500));
     }
 
     engine::core::GameObject* Object(const char* path) {

@@ -59,8 +59,8 @@ TEST_F(InfoPanelsScene, OnlyEveryThirdOccasionShowsAPanel) {
 
 TEST_F(InfoPanelsScene, WithoutPromotionPanelsTheRatePanelTakesEveryPlaceUntilRated) {
     Boot();
-    EXPECT_EQ(Occasions(9), (Strings{"", "", "RateUsPanel", "", "", "RateUsPanel", "", "",
-                                     "RateUsPanel"}));
+    EXPECT_EQ(Occasions(9),
+              (Strings{"", "", "RateUsPanel", "", "", "RateUsPanel", "", "", "RateUsPanel"}));
     Prefs::SetInt("RateUs", 0);
     EXPECT_EQ(Occasions(9), Strings(9, "")) << "rated and nothing left to promote";
 }
@@ -153,7 +153,8 @@ TEST(PromoAppsFromFeed, OnePanelPerEntryOfAnotherApp) {
     } cases[] = {
         {"", {}, {}},
         {"1|org.a.one;2|org.b.two", {"PromoPanel1", "PromoPanel2"}, {"org.a.one", "org.b.two"}},
-        {"1|org.a.one;2|org.colorwood.app;3|org.c", {"PromoPanel1", "PromoPanel3"},
+        {"1|org.a.one;2|org.colorwood.app;3|org.c",
+         {"PromoPanel1", "PromoPanel3"},
          {"org.a.one", "org.c"}},
         {"junk;|org.x;4|;5|org.e;;5|org.f;", {"PromoPanel5"}, {"org.e"}},
     };
