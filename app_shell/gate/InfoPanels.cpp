@@ -24,7 +24,11 @@ const std::string kStorePage = "market://details?id=";
 
 std::string InfoPanels::PromoKey(const GameObject& panel) { return kPromoKeyPrefix + panel.name(); }
 
-void InfoPanels::Awake() { instance = Ref<InfoPanels>(this); }
+void InfoPanels::Awake() {
+    // The overlay keeps its first copy; a later copy, about to destroy itself, must not take
+    // the place of the live scheduler.
+    if (!instance) instance = Ref<InfoPanels>(this);
+}
 
 void InfoPanels::OnDestroy() {
     if (instance.Get() == this) instance.Reset();

@@ -20,7 +20,7 @@ namespace colorwood {
 // every later run.
 class InfoPanels : public engine::core::Component {
 public:
-    // The live scheduler, empty until the overlay's info panels are built.
+    // The first live scheduler, empty until the overlay's info panels are built.
     static engine::core::Ref<InfoPanels> instance;
 
     // Panels that each present one other app; an object's name makes its key.

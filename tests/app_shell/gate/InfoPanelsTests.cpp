@@ -145,6 +145,16 @@ TEST_F(InfoPanelsScene, ALinkWithoutAPickedPanelStillOpensTheStore) {
     EXPECT_EQ(panels->PromoPanels.size(), 2u);
 }
 
+TEST_F(InfoPanelsScene, ASecondOverlayCopyLeavesTheFirstSchedulerInPlace) {
+    Boot(kTwoApps);
+    ASSERT_EQ(InfoPanels::instance.Get(), panels);
+    auto* copy = engine::core::GameObject::Create("OverlayCopy")->AddComponent<InfoPanels>();
+    EXPECT_EQ(InfoPanels::instance.Get(), panels);
+    engine::core::Object::Destroy(copy->gameObject());
+    backend->RunFrames(1);
+    EXPECT_EQ(InfoPanels::instance.Get(), panels);
+}
+
 TEST(PromoAppsFromFeed, OnePanelPerEntryOfAnotherApp) {
     const struct {
         const char* feed;
