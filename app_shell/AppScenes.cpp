@@ -1,7 +1,9 @@
 #include "app_shell/AppScenes.h"
 
+#include "app_shell/DisablePanel.h"
 #include "app_shell/scenes/AppSceneBuilders.h"
 #include "app_shell/showcase/ShowcaseScene.h"
+#include "platform/backends/AppRuntime.h"
 #include "platform/core/SceneManager.h"
 
 namespace colorwood {
@@ -16,6 +18,17 @@ void RegisterAppScenes() {
         SceneManager::Register(mode, BuildModeScreen);
     // The toolkit's showcase, for development; nothing in the app leads there.
     SceneManager::Register(kShowcaseSceneName, BuildShowcaseScene);
+
+    // A script's "switch-scene" goes through the app's own scene switch and its overlay.
+    engine::AppRuntime::SetSceneSwitcher([](const std::string& scene) {
+        if (SceneManager::GetBuildIndex(scene) < 0) return false;
+        if (DisablePanel::instance) {
+            DisablePanel::instance->LoadScene(scene, false);
+        } else {
+            SceneManager::LoadScene(scene);
+        }
+        return true;
+    });
 }
 
 std::string LaunchSceneName() { return kLaunchSceneName; }

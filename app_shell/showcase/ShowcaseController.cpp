@@ -1,5 +1,6 @@
 #include "app_shell/showcase/ShowcaseController.h"
 
+#include "app_shell/DisablePanel.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 
@@ -7,6 +8,10 @@ namespace colorwood {
 
 using engine::core::Log;
 using engine::prefs::Prefs;
+
+void ShowcaseController::Start() {
+    if (DisablePanel::instance) DisablePanel::instance->StopLoading();
+}
 
 void ShowcaseController::ButtonClicked(const std::string& button) {
     ++m_clicks;

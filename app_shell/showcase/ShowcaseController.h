@@ -19,6 +19,10 @@ public:
 
     int clicks() const { return m_clicks; }
 
+protected:
+    // The showcase's set-up is done once it starts: the scene switch's overlay may go.
+    void Start() override;
+
 private:
     int m_clicks = 0;
 };

@@ -3,15 +3,13 @@
 #include <cmath>
 #include <string>
 
+#include "app_shell/scenes/SceneKit.h"
 #include "app_shell/showcase/ShowcaseController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/CanvasScaler.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
@@ -31,12 +29,8 @@ using engine::core::GameObject;
 using engine::core::Ref;
 using engine::core::Vector2;
 using namespace engine::ui;
+using namespace scenekit;
 namespace tween = engine::tween;
-
-// The showcase is laid out on a 1080 x 1920 portrait reference, matched by height.
-constexpr Vector2 kReference{1080.0f, 1920.0f};
-
-Color Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
 
 // A soft rainbow: hue in [0, 1).
 Color Hue(float hue) {
@@ -53,45 +47,6 @@ Color Hue(float hue) {
     }
     // Pastel: halfway to white, as a child's crayon box.
     return Color::Lerp(c, Color::White(), 0.35f);
-}
-
-// A rectangle under parent, anchored at anchor (0..1 of the parent), its centre offset by
-// position canvas units from there.
-RectTransform* Place(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position,
-                     Vector2 size) {
-    RectTransform* rect = RectTransform::Create(name, parent);
-    rect->SetAnchors(anchor, anchor);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return rect;
-}
-
-// A rectangle stretched over its parent, inset by margin on every side.
-RectTransform* Fill(const std::string& name, GameObject* parent, float margin = 0.0f) {
-    RectTransform* rect = RectTransform::Create(name, parent);
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetOffsetMin({margin, margin});
-    rect->SetOffsetMax({-margin, -margin});
-    return rect;
-}
-
-Image* Paint(RectTransform* rect, Color color) {
-    Image* image = rect->gameObject()->AddComponent<Image>();
-    image->SetColor(color);
-    return image;
-}
-
-// A label filling its parent, in the app's font.
-Text* Label(GameObject* parent, const std::string& text, int size, Color color,
-            TextAnchor alignment = TextAnchor::MiddleCenter) {
-    RectTransform* rect = Fill("Label", parent, 8);
-    Text* label = rect->gameObject()->AddComponent<Text>();
-    label->SetText(text);
-    label->SetFontSize(size);
-    label->SetColor(color);
-    label->SetAlignment(alignment);
-    label->raycastTarget = false;
-    return label;
 }
 
 // Sends a tap on a text's link to the controller; taps elsewhere on the text do nothing.
@@ -143,7 +98,7 @@ void BuildButtons(GameObject* canvas, ShowcaseController* controller) {
                  {"BlueButton", Rgb(110, 170, 255)}};
     for (const Spec& spec : specs) {
         RectTransform* rect = RectTransform::Create(spec.name, row->gameObject());
-        Image* face = Paint(rect, spec.color);
+        Image* face = Paint(rect, spec.color, true);
         Label(rect->gameObject(), std::string(spec.name).substr(0, std::string(spec.name).size() - 6), 52,
               Color::White());
         auto* button = rect->gameObject()->AddComponent<Button>();
@@ -164,7 +119,7 @@ void BuildToggles(GameObject* canvas, ShowcaseController* controller) {
     for (int i = 0; i < 3; ++i) {
         RectTransform* rect = Place(names[i], row->gameObject(), {0.5f, 0.5f},
                                     {(i - 1) * 320.0f, 0}, {280, 140});
-        Image* back = Paint(rect, Rgb(235, 228, 255));
+        Image* back = Paint(rect, Rgb(235, 228, 255), true);
         RectTransform* check = Fill("Checkmark", rect->gameObject(), 18);
         Image* mark = Paint(check, Rgb(150, 110, 230));
         const std::string word = std::string(names[i]).substr(0, std::string(names[i]).size() - 6);
@@ -184,9 +139,9 @@ void BuildToggles(GameObject* canvas, ShowcaseController* controller) {
 
 void BuildScrollView(GameObject* canvas, ShowcaseController* controller) {
     RectTransform* view = Place("ScrollView", canvas, {0.5f, 1.0f}, {0, -1020}, {960, 700});
-    Paint(view, Rgb(255, 250, 240));
+    Paint(view, Rgb(255, 250, 240), true);
     RectTransform* viewport = Fill("Viewport", view->gameObject(), 16);
-    Paint(viewport, Rgb(250, 240, 225));
+    Paint(viewport, Rgb(250, 240, 225), true);
     viewport->gameObject()->AddComponent<Mask>();
 
     // 60 cells, five to a row, scrolling vertically.
@@ -208,7 +163,7 @@ void BuildScrollView(GameObject* canvas, ShowcaseController* controller) {
     grid->SetChildAlignment(TextAnchor::UpperCenter);
     for (int i = 0; i < kCells; ++i) {
         RectTransform* cell = RectTransform::Create("Cell" + std::to_string(i + 1), content->gameObject());
-        Image* face = Paint(cell, Hue(static_cast<float>(i) / kCells));
+        Image* face = Paint(cell, Hue(static_cast<float>(i) / kCells), true);
         Label(cell->gameObject(), std::to_string(i + 1), 56, Rgb(80, 70, 90));
         auto* button = cell->gameObject()->AddComponent<Button>();
         button->SetTargetGraphic(face);
@@ -227,13 +182,12 @@ void BuildScrollView(GameObject* canvas, ShowcaseController* controller) {
 
 void BuildFillImage(GameObject* canvas) {
     RectTransform* back = Place("FillBack", canvas, {0.0f, 0.0f}, {200, 330}, {260, 260});
-    Paint(back, Rgb(230, 230, 230))->raycastTarget = false;
+    Paint(back, Rgb(230, 230, 230));
     RectTransform* rect = Fill("FillImage", back->gameObject(), 10);
     Image* fill = Paint(rect, Rgb(120, 210, 140));
     fill->SetType(Image::Type::Filled);
     fill->SetFillMethod(Image::FillMethod::Radial360);
     fill->SetFillAmount(0.0f);
-    fill->raycastTarget = false;
     const Ref<Image> target(fill);
     tween::TweenManager::Main()
         .To([target] { return target ? target->fillAmount() : 0.0f; },
@@ -253,9 +207,9 @@ void BuildMaskedPanel(GameObject* canvas) {
     panel->gameObject()->AddComponent<Mask>();
     // A sun bigger than the panel: only the part inside shows.
     RectTransform* sun = Place("Sun", panel->gameObject(), {1.0f, 1.0f}, {-40, -40}, {300, 300});
-    Paint(sun, Rgb(255, 200, 60))->raycastTarget = false;
+    Paint(sun, Rgb(255, 200, 60));
     RectTransform* hill = Place("Hill", panel->gameObject(), {0.5f, 0.0f}, {0, 0}, {420, 160});
-    Paint(hill, Rgb(120, 200, 110))->raycastTarget = false;
+    Paint(hill, Rgb(120, 200, 110));
 }
 
 void BuildFadingGroup(GameObject* canvas) {
@@ -284,25 +238,17 @@ void BuildFadingGroup(GameObject* canvas) {
 }  // namespace
 
 void BuildShowcaseScene(engine::core::Scene&) {
-    GameObject* events = GameObject::Create("EventSystem");
-    events->AddComponent<EventSystem>();
-
-    RectTransform* root = RectTransform::Create("ShowcaseCanvas");
-    GameObject* canvas = root->gameObject();
-    canvas->AddComponent<Canvas>();
-    auto* scaler = canvas->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = kReference;
-    scaler->matchWidthOrHeight = 1.0f;
+    MakeEventSystem();
+    GameObject* canvas = MakeCanvas("ShowcaseCanvas");
     auto* controller = canvas->AddComponent<ShowcaseController>();
 
-    Paint(Fill("Background", canvas), Rgb(255, 248, 232))->raycastTarget = false;
+    Paint(Fill("Background", canvas), Rgb(255, 248, 232));
     RectTransform* header = RectTransform::Create("Header", canvas);
     header->SetAnchors({0, 1}, {1, 1});
     header->SetPivot({0.5f, 1.0f});
     header->SetSizeDelta({0, 200});
     header->SetAnchoredPosition({0, 0});
-    Paint(header, Rgb(140, 205, 255))->raycastTarget = false;
+    Paint(header, Rgb(140, 205, 255));
 
     BuildTexts(canvas, controller);
     BuildButtons(canvas, controller);
