@@ -37,14 +37,16 @@ bool SameRect(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b
 }  // namespace
 
 SdlShowcaseRenderer::SdlShowcaseRenderer(int width, int height,
-                                         const std::vector<FramePass>& passes)
-    : m_width(width), m_height(height) {
+                                         const std::vector<FramePass>& passes,
+                                         WhiteImages whiteImages)
+    : m_width(width), m_height(height), m_whiteImages(whiteImages) {
     if (SDL_Init(0) != 0) Fail("SDL_Init");
     m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!m_surface) Fail("SDL_CreateRGBSurfaceWithFormat");
     m_renderer = SDL_CreateSoftwareRenderer(m_surface);
     if (!m_renderer) Fail("SDL_CreateSoftwareRenderer");
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    // Untextured geometry blends with the renderer's draw blend mode.
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     for (const FramePass& pass : passes) AddPass(pass);
 }
 
@@ -52,7 +54,6 @@ SdlShowcaseRenderer::~SdlShowcaseRenderer() {
     for (auto& [texture, sdl] : m_textures) SDL_DestroyTexture(sdl);
     SDL_DestroyRenderer(m_renderer);
     SDL_FreeSurface(m_surface);
-    SDL_Quit();
 }
 
 std::optional<SDL_Rect> SdlShowcaseRenderer::ToSdlClip(RectInt pixels) const {
@@ -90,6 +91,7 @@ void SdlShowcaseRenderer::AddPass(const FramePass& pass) {
     const RectInt area = RectInt::Intersect(pass.view.pixelRect, screen);
     if (pass.clear && !area.IsEmpty()) {
         Batch clear;
+        clear.clearFill = true;
         clear.clip = SDL_Rect{area.x, m_height - area.yMax(), area.width, area.height};
         const Color32 c = Color32::FromColor(pass.clearColor);
         clear.fill = {c.r, c.g, c.b, c.a};
@@ -122,7 +124,9 @@ void SdlShowcaseRenderer::AddPass(const FramePass& pass) {
         const Color tint = material.color();
         const auto objectToPixels = toPixels * item.world;
         Batch batch;
-        batch.texture = Upload(*texture);
+        const bool untextured =
+            m_whiteImages == WhiteImages::Untextured && texture == Texture2D::WhiteTexture();
+        batch.texture = untextured ? nullptr : Upload(*texture);
         batch.clip = ToSdlClip(clip);
         batch.vertices.reserve(positions.size());
         for (std::size_t i = 0; i < positions.size(); ++i) {
@@ -154,10 +158,12 @@ void SdlShowcaseRenderer::Draw() {
             clip = batch.clip;
             SDL_RenderSetClipRect(m_renderer, clip ? &*clip : nullptr);
         }
-        if (batch.texture == nullptr) {
+        if (batch.clearFill) {
+            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(m_renderer, batch.fill.r, batch.fill.g, batch.fill.b,
                                    batch.fill.a);
             SDL_RenderFillRect(m_renderer, nullptr);
+            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
             continue;
         }
         SDL_RenderGeometry(m_renderer, batch.texture, batch.vertices.data(),

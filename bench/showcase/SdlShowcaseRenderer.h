@@ -16,6 +16,11 @@ class Texture2D;
 
 namespace bench_showcase {
 
+// How the peer draws items whose texture is the engine's plain white one (images without a
+// sprite): sampling an uploaded copy like every other texture, or as SDL's untextured colored
+// geometry, which gives the same picture through SDL's fill paths instead of its blits.
+enum class WhiteImages { Textured, Untextured };
+
 // The peer of the benchmark: SDL2's software renderer over a width x height ABGR8888 surface,
 // drawing a gathered frame as SDL_RenderGeometry calls. Everything that is not drawing is done
 // once at construction: the meshes are placed in screen pixels with their vertex colors times
@@ -24,7 +29,8 @@ namespace bench_showcase {
 // issues only the geometry and clip calls, as a renderer fed by the app would each frame.
 class SdlShowcaseRenderer {
 public:
-    SdlShowcaseRenderer(int width, int height, const std::vector<FramePass>& passes);
+    SdlShowcaseRenderer(int width, int height, const std::vector<FramePass>& passes,
+                        WhiteImages whiteImages = WhiteImages::Textured);
     ~SdlShowcaseRenderer();
     SdlShowcaseRenderer(const SdlShowcaseRenderer&) = delete;
     SdlShowcaseRenderer& operator=(const SdlShowcaseRenderer&) = delete;
@@ -48,9 +54,10 @@ public:
     int approximated() const { return m_approximated; }
 
 private:
-    // One SDL_RenderGeometry call, or a fill of the clip rectangle when texture is null
-    // (a camera's clear).
+    // One SDL_RenderGeometry call (texture null: untextured), or with clearFill set a fill of
+    // the clip rectangle (a camera's clear).
     struct Batch {
+        bool clearFill = false;
         SDL_Texture* texture = nullptr;
         std::optional<SDL_Rect> clip;  // none: the whole surface
         std::vector<SDL_Vertex> vertices;
@@ -64,6 +71,7 @@ private:
 
     int m_width;
     int m_height;
+    WhiteImages m_whiteImages;
     SDL_Surface* m_surface = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     std::map<const engine::render::Texture2D*, SDL_Texture*> m_textures;

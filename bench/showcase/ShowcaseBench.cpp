@@ -6,7 +6,8 @@
 // It prints, besides Google Benchmark's table (on stderr):
 //   showcase render ours_ms=X sdl_ms=Y ratio=R   Camera::RenderAll against SDL's draw
 //   showcase frame ours_ms=X sdl_ms=Y ratio=R    a whole engine frame against the same SDL draw
-//   showcase check mean_abs_diff=D share_over_8=S items=N triangles=T textures=K ...
+//   showcase render_untextured ...              the same, SDL drawing plain images untextured
+//   showcase check mean_abs_diff=D share_over_8=S ... items=N triangles=T textures=K ...
 // with medians over the repetitions. The check line compares the two pictures of one frame;
 // with --showcase_pictures both are written there as PNG files to look at.
 
@@ -54,6 +55,7 @@ struct Showcase {
     fs::path dataDir;
     std::unique_ptr<HeadlessBackend> backend;
     std::unique_ptr<SdlShowcaseRenderer> sdl;
+    std::unique_ptr<SdlShowcaseRenderer> sdlUntextured;
     int skippedCameras = 0;
 };
 
@@ -82,13 +84,16 @@ void Boot() {
                      kWidth, kHeight);
         std::exit(1);
     }
-    s.sdl =
-        std::make_unique<SdlShowcaseRenderer>(kWidth, kHeight, GatherScreenFrame(s.skippedCameras));
+    const std::vector<FramePass> frame = GatherScreenFrame(s.skippedCameras);
+    s.sdl = std::make_unique<SdlShowcaseRenderer>(kWidth, kHeight, frame, WhiteImages::Textured);
+    s.sdlUntextured =
+        std::make_unique<SdlShowcaseRenderer>(kWidth, kHeight, frame, WhiteImages::Untextured);
 }
 
 void ShutDown() {
     Showcase& s = TheShowcase();
     s.sdl.reset();
+    s.sdlUntextured.reset();
     s.backend.reset();
     std::error_code ignored;
     fs::remove_all(s.dataDir, ignored);
@@ -113,8 +118,9 @@ void OursRender(benchmark::State& state) {
     }
 }
 
-void Sdl(benchmark::State& state) {
-    SdlShowcaseRenderer& sdl = *TheShowcase().sdl;
+void Sdl(benchmark::State& state, WhiteImages whiteImages) {
+    Showcase& s = TheShowcase();
+    SdlShowcaseRenderer& sdl = whiteImages == WhiteImages::Textured ? *s.sdl : *s.sdlUntextured;
     for (auto _ : state) {
         sdl.Draw();
         benchmark::DoNotOptimize(sdl.pixels());
@@ -132,17 +138,12 @@ std::vector<std::uint8_t> SdlPixelsBottomUp(const SdlShowcaseRenderer& sdl) {
     return out;
 }
 
-// Draws the gathered frame once each from transparent black and compares the pictures: mean
-// absolute channel difference and the share of pixels with a channel more than 8 apart. Writes
-// both pictures into picturesDir when it is not empty.
-std::string ComparePictures(const std::string& picturesDir) {
-    Showcase& s = TheShowcase();
-    Screen::Framebuffer().ColorBuffer().Fill(Color32{});
-    Camera::RenderAll();
-    s.sdl->ClearSurface();
-    s.sdl->Draw();
-    const auto ours = OurFrame().Pixels();
-    const std::vector<std::uint8_t> theirs = SdlPixelsBottomUp(*s.sdl);
+struct Difference {
+    double meanAbs = 0;     // mean absolute channel difference, 0..255
+    double shareOver8 = 0;  // share of pixels with a channel more than 8 apart
+};
+
+Difference Compare(std::span<const Color32> ours, const std::vector<std::uint8_t>& theirs) {
     double sum = 0;
     long far = 0;
     for (std::size_t i = 0; i < ours.size(); ++i) {
@@ -155,28 +156,51 @@ std::string ComparePictures(const std::string& picturesDir) {
         }
         if (worst > 8) ++far;
     }
-    if (!picturesDir.empty()) {
-        std::error_code ignored;
-        fs::create_directories(picturesDir, ignored);
-        std::string error;
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(ours.data());
-        const std::span<const std::uint8_t> ourBytes(bytes, ours.size() * sizeof(Color32));
-        for (const auto& [name, pixels] :
-             {std::pair{"showcase-ours.png", ourBytes},
-              std::pair{"showcase-sdl.png", std::span<const std::uint8_t>(theirs)}}) {
-            const std::string path = (fs::path(picturesDir) / name).string();
-            if (!engine::AppRuntime::SavePixels(path, pixels, kWidth, kHeight, error)) {
-                std::fprintf(stderr, "could not write %s: %s\n", path.c_str(), error.c_str());
-            }
-        }
-    }
     const double pixels = static_cast<double>(ours.size());
-    char line[256];
-    std::snprintf(line, sizeof line,
-                  "showcase check mean_abs_diff=%.3f share_over_8=%.4f items=%d triangles=%d "
-                  "textures=%d approximated=%d skipped_cameras=%d",
-                  sum / (4.0 * pixels), static_cast<double>(far) / pixels, s.sdl->items(),
-                  s.sdl->triangles(), s.sdl->textures(), s.sdl->approximated(), s.skippedCameras);
+    return {sum / (4.0 * pixels), static_cast<double>(far) / pixels};
+}
+
+void Save(const std::string& dir, const char* name, std::span<const std::uint8_t> rgba) {
+    std::error_code ignored;
+    fs::create_directories(dir, ignored);
+    const std::string path = (fs::path(dir) / name).string();
+    std::string error;
+    if (!engine::AppRuntime::SavePixels(path, rgba, kWidth, kHeight, error)) {
+        std::fprintf(stderr, "could not write %s: %s\n", path.c_str(), error.c_str());
+    }
+}
+
+// Draws the gathered frame once with each renderer, from transparent black, and compares SDL's
+// pictures with ours. Writes the pictures into picturesDir when it is not empty.
+std::string ComparePictures(const std::string& picturesDir) {
+    Showcase& s = TheShowcase();
+    Screen::Framebuffer().ColorBuffer().Fill(Color32{});
+    Camera::RenderAll();
+    const auto ours = OurFrame().Pixels();
+    Difference differences[2];
+    SdlShowcaseRenderer* peers[2] = {s.sdl.get(), s.sdlUntextured.get()};
+    const char* names[2] = {"showcase-sdl.png", "showcase-sdl-untextured.png"};
+    for (int i = 0; i < 2; ++i) {
+        peers[i]->ClearSurface();
+        peers[i]->Draw();
+        const std::vector<std::uint8_t> theirs = SdlPixelsBottomUp(*peers[i]);
+        differences[i] = Compare(ours, theirs);
+        if (!picturesDir.empty()) Save(picturesDir, names[i], theirs);
+    }
+    if (!picturesDir.empty()) {
+        Save(picturesDir, "showcase-ours.png",
+             std::span(reinterpret_cast<const std::uint8_t*>(ours.data()),
+                       ours.size() * sizeof(Color32)));
+    }
+    char line[320];
+    std::snprintf(
+        line, sizeof line,
+        "showcase check mean_abs_diff=%.3f share_over_8=%.4f untextured_mean_abs_diff=%.3f "
+        "untextured_share_over_8=%.4f items=%d triangles=%d textures=%d approximated=%d "
+        "skipped_cameras=%d",
+        differences[0].meanAbs, differences[0].shareOver8, differences[1].meanAbs,
+        differences[1].shareOver8, s.sdl->items(), s.sdl->triangles(), s.sdl->textures(),
+        s.sdl->approximated(), s.skippedCameras);
     return line;
 }
 
@@ -228,7 +252,8 @@ int main(int argc, char** argv) {
     const std::string check = ComparePictures(picturesDir);
     benchmark::RegisterBenchmark("ours/frame", OursFrame);
     benchmark::RegisterBenchmark("ours/render", OursRender);
-    benchmark::RegisterBenchmark("sdl/render", Sdl);
+    benchmark::RegisterBenchmark("sdl/render", Sdl, WhiteImages::Textured);
+    benchmark::RegisterBenchmark("sdl/render_untextured", Sdl, WhiteImages::Untextured);
     Summary summary;
     summary.SetOutputStream(&std::cerr);
     summary.SetErrorStream(&std::cerr);
@@ -240,6 +265,13 @@ int main(int argc, char** argv) {
         if (ours <= 0 || sdl <= 0) continue;
         std::printf("showcase %s ours_ms=%.3f sdl_ms=%.3f ratio=%.2f\n", name, ours, sdl,
                     ours / sdl);
+    }
+    // Our rendering against SDL drawing the plain images as untextured geometry.
+    const double oursRender = summary.medianMs["ours/render"];
+    const double untextured = summary.medianMs["sdl/render_untextured"];
+    if (oursRender > 0 && untextured > 0) {
+        std::printf("showcase render_untextured ours_ms=%.3f sdl_ms=%.3f ratio=%.2f\n", oursRender,
+                    untextured, oursRender / untextured);
     }
     std::printf("%s\n", check.c_str());
     for (const std::string& line : TheShowcase().backend->LogLines()) {
