@@ -1,0 +1,465 @@
+#include "coins/CoinsManager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <vector>
+
+#include "app_shell/DisablePanel.h"
+#include "app_shell/PrefKeys.h"
+#include "app_shell/SoundManager.h"
+#include "app_shell/gate/ParentalGate.h"
+#include "coins/IScoreDisplay.h"
+#include "coins/UnlockRegistry.h"
+#include "platform/core/AppLifetime.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RectTransformUtility.h"
+#include "platform/ui/Text.h"
+
+namespace colorwood {
+
+using engine::core::GameObject;
+using engine::core::Log;
+using engine::core::Ref;
+using engine::core::Routine;
+using engine::core::Vector2;
+using engine::core::Vector3;
+using engine::prefs::Prefs;
+using engine::tween::Ease;
+using engine::tween::TweenManager;
+
+Ref<CoinsManager> CoinsManager::instance;
+
+namespace {
+
+constexpr const char* kColoringScene = "Coloring";
+constexpr const char* kShadowScene = "Game 2";
+constexpr const char* kJumpingScene = "Zadid Ororid";
+constexpr const char* kHomeScene = "Game";
+
+const char* const kRegistryKeys[] = {PrefKeys::UnlockedList, PrefKeys::ByNumberUnlockedList,
+                                     PrefKeys::GlowUnlockedList};
+
+std::string ActiveScene() { return engine::core::SceneManager::GetActiveScene().name(); }
+
+void Play(Sound sound) {
+    if (SoundManager::instance) SoundManager::instance->PlaySfx(sound);
+}
+
+void SetText(const Ref<engine::ui::Text>& text, int value) {
+    if (text) text->SetText(std::to_string(value));
+}
+
+// The whole decimal number at the start of text, or nothing.
+bool ParseInt(std::string_view text, long long& value) {
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+// Moves object's world position to target in seconds; onArrive runs at the end.
+void MoveTo(GameObject* object, Vector3 target, float seconds, Ease ease,
+            std::function<void()> onArrive) {
+    engine::core::Transform* t = object->transform();
+    TweenManager::Main()
+        .To([t] { return t->position(); }, [t](Vector3 p) { t->SetPosition(p); }, target, seconds)
+        .SetEase(ease)
+        .SetTarget(t)
+        .SetGuard(Ref<GameObject>(object))
+        .OnComplete(std::move(onArrive));
+}
+
+void ShrinkAway(GameObject* object, float seconds, float delay) {
+    engine::core::Transform* t = object->transform();
+    TweenManager::Main()
+        .To([t] { return t->localScale(); }, [t](Vector3 s) { t->SetLocalScale(s); },
+            Vector3(0, 0, 0), seconds)
+        .SetDelay(delay)
+        .SetTarget(t)
+        .SetGuard(Ref<GameObject>(object));
+}
+
+}  // namespace
+
+void CoinsManager::Awake() {
+    if (!engine::core::ClaimAppLifetimeInstance(this, instance)) return;
+    RecoverPendingSale();
+    if (Prefs::HasKey(PrefKeys::Score)) {
+        CurrentScore = std::max(0, Prefs::GetInt(PrefKeys::Score));
+    } else {
+        CurrentScore = std::max(0, StarScore);
+        SaveScore();
+    }
+    ShowBalance(CurrentScore);
+    FitSafeArea();
+}
+
+void CoinsManager::FitSafeArea() {
+    if (!SafeArea) return;
+    const float w = static_cast<float>(engine::input::Screen::width());
+    const float h = static_cast<float>(engine::input::Screen::height());
+    if (w <= 0 || h <= 0) return;
+    const engine::core::Rect safe = engine::input::Screen::safeArea();
+    SafeArea->SetAnchors({safe.x / w, safe.y / h}, {safe.xMax() / w, safe.yMax() / h});
+}
+
+void CoinsManager::ShowBalance(int balance) {
+    SetText(score, balance);
+    SetText(TotalScore, balance);
+}
+
+void CoinsManager::SaveScore() { Prefs::SetInt(PrefKeys::Score, CurrentScore); }
+
+// ---- Sale ----
+
+void CoinsManager::Show(int price, std::function<void()> callback) {
+    action = nullptr;
+    itemPrice = price;
+    if (callback) action = std::move(callback);
+    Get();
+}
+
+void CoinsManager::Get() {
+    if (m_selling) {
+        Log::Error("Coins: a sale asked for while another one runs, ignored");
+        return;
+    }
+    if (itemPrice < 0) {
+        Log::Error("Coins: refused a sale at a negative price " + std::to_string(itemPrice));
+        return;
+    }
+    if (CurrentScore < itemPrice) {
+        ShowCoinsPanel();
+        return;
+    }
+    m_selling = true;
+    const int before = CurrentScore;
+    const int after = CurrentScore - itemPrice;
+    // The record goes first: from here until it is removed, a wallet waking after a crash can
+    // tell from the registry whether the item landed, and completes or refunds the sale.
+    std::string record = std::to_string(before);
+    record.push_back(';');
+    record.append(std::to_string(after));
+    for (const char* key : kRegistryKeys) {
+        record.push_back(';');
+        record.append(std::to_string(UnlockRegistry::Raw(key).size()));
+    }
+    Prefs::SetString(kPendingSaleKey, record);
+
+    ScoreDisplays::Notify(after);
+    CurrentScore = after;
+    SetText(TotalScore, after);
+    SaveScore();
+    Play(Sound::BuyItem);
+    // The callback may open another sale; take it out first so it runs exactly once.
+    std::function<void()> paid = std::move(action);
+    action = nullptr;
+    if (paid) paid();
+    Prefs::DeleteKey(kPendingSaleKey);
+    m_selling = false;
+}
+
+void CoinsManager::RecoverPendingSale() {
+    const auto record = Prefs::GetText(kPendingSaleKey);
+    if (!record) return;
+    std::vector<long long> fields;
+    std::string_view rest = *record;
+    bool readable = true;
+    while (readable) {
+        const std::size_t semi = rest.find(';');
+        long long value = 0;
+        readable = ParseInt(rest.substr(0, semi), value) && value >= 0 && value <= INT32_MAX;
+        if (readable) fields.push_back(value);
+        if (semi == std::string_view::npos) break;
+        rest.remove_prefix(semi + 1);
+    }
+    Prefs::DeleteKey(kPendingSaleKey);
+    if (!readable || fields.size() != 2 + std::size(kRegistryKeys)) {
+        Log::Error("Coins: unreadable pending sale \"" + *record + "\" dropped, balance kept");
+        return;
+    }
+    bool landed = false;
+    for (std::size_t i = 0; i < std::size(kRegistryKeys); ++i) {
+        if (static_cast<long long>(UnlockRegistry::Raw(kRegistryKeys[i]).size()) > fields[2 + i])
+            landed = true;
+    }
+    const int balance = static_cast<int>(landed ? fields[1] : fields[0]);
+    Prefs::SetInt(PrefKeys::Score, balance);
+    Log::Info(std::string("Coins: an interrupted sale was ") + (landed ? "completed" : "refunded") +
+              ", balance " + std::to_string(balance));
+}
+
+// ---- Earning ----
+
+GameObject* CoinsManager::MakeCoin(const CoinFactory& factory, GameObject* parent, bool world) {
+    GameObject* coin = factory ? factory(parent) : nullptr;
+    if (coin) return coin;
+    // Without a template the coin is a plain coin picture; a world coin gets a canvas of its own
+    // in the world so it draws without one around it.
+    auto* rect = engine::ui::RectTransform::Create(world ? "WorldCoin" : "Coin", parent);
+    rect->SetSizeDelta(world ? Vector2(1, 1) : Vector2(90, 90));
+    return rect->gameObject();
+}
+
+void CoinsManager::AddCoin(int n) {
+    const Vector3 mouse = engine::input::Input::mousePosition();
+    Vector3 world{mouse.x, mouse.y, 0};
+    if (auto* rect = gameObject()->GetComponent<engine::ui::RectTransform>()) {
+        Vector3 onPlane;
+        if (engine::ui::RectTransformUtility::ScreenPointToWorldPointInRectangle(rect, mouse.XY(),
+                                                                                 nullptr, onPlane))
+            world = onPlane;
+    }
+    AddCoin(n, world.XY());
+}
+
+void CoinsManager::AddCoin(int n, Vector2 from) {
+    GameObject* coin = MakeCoin(CoinIcon, gameObject(), false);
+    coin->SetActive(false);
+    coin->transform()->SetPosition({from.x, from.y, 0});
+    coin->transform()->SetLocalScale({1, 1, 1});
+    coin->SetActive(true);
+    const Vector3 target =
+        TotalScore ? TotalScore->transform()->position() : transform()->position();
+    MoveTo(coin, target, kPointerCoinMove, Ease::OutQuad, [coin] { Object::Destroy(coin); });
+    ShrinkAway(coin, kPointerCoinShrink, 0);
+    WinScore += n;
+    CurrentScore += n;
+    SetText(TotalScore, CurrentScore);
+    SaveScore();
+}
+
+void CoinsManager::AddCoin(int n, Vector3 from, Vector3 to, Ref<engine::ui::Text> targetText) {
+    GameObject* coin = MakeCoin(WorldCoinIcon, nullptr, true);
+    coin->SetActive(false);
+    coin->transform()->SetPosition({from.x, from.y, 0});
+    coin->transform()->SetLocalScale({1, 1, 1});
+    coin->SetActive(true);
+    WinScore += n;
+    CurrentScore += n;
+    MoveTo(coin, to, kWorldCoinMove, Ease::OutQuad, [coin, targetText] {
+        Object::Destroy(coin);
+        if (!targetText) return;
+        long long value = 0;
+        // A counter that does not read as a number starts again from 0.
+        if (!ParseInt(targetText->text(), value)) value = 0;
+        targetText->SetText(std::to_string(value + 1));
+    });
+    ShrinkAway(coin, kWorldCoinShrink, 0);
+    SetText(TotalScore, CurrentScore);
+    SaveScore();
+}
+
+void CoinsManager::CollectAnimation2(int count, Ref<engine::core::Transform> to) {
+    Vector3 target;
+    if (to) {
+        target = to->position();
+    } else if (auto scoreText = GameObject::Find("ScoreTXT")) {
+        target = scoreText->transform()->position();
+    } else {
+        Log::Error("Coins: no ScoreTXT in this scene, the coins fly to the coin balance");
+        target = TotalScore ? TotalScore->transform()->position() : transform()->position();
+    }
+    isAnimating = true;
+    StartCoroutine(CollectRoutine(count, target));
+}
+
+Routine CoinsManager::CollectRoutine(int count, Vector3 target) {
+    const int coins = std::clamp(count, 0, kBurstMaxCoins);
+    std::vector<Ref<GameObject>> flying;
+    for (int i = 0; i < coins; ++i) {
+        GameObject* coin = MakeCoin(CoinIcon, gameObject(), false);
+        coin->SetActive(false);
+        engine::core::Transform* t = coin->transform();
+        t->SetLocalPosition({0, 0, 0});
+        const Vector3 spread(static_cast<float>(engine::core::Random::Range(-200, 200)),
+                             static_cast<float>(engine::core::Random::Range(-200, 200)), 0);
+        TweenManager::Main()
+            .To([t] { return t->localPosition(); }, [t](Vector3 p) { t->SetLocalPosition(p); },
+                spread, kBurstSpread)
+            .SetTarget(t)
+            .SetGuard(Ref<GameObject>(coin));
+        flying.emplace_back(coin);
+    }
+    // Every coin is worth the same share; the last one carries what the division leaves, so the
+    // burst adds exactly count (10 coins of 5 for 50).
+    const int worth = coins > 0 ? count / coins : 0;
+    for (int i = 0; i < coins; ++i) {
+        const int value = i + 1 == coins ? count - worth * (coins - 1) : worth;
+        if (GameObject* coin = flying[static_cast<std::size_t>(i)].Get()) {
+            coin->SetActive(true);
+            m_inFlight += value;
+            MoveTo(coin, target, kBurstMove, Ease::InBack, [this, coin, value] {
+                m_inFlight -= value;
+                const int shown = CurrentScore - m_inFlight;
+                ScoreDisplays::Notify(shown);
+                ShowBalance(shown);
+                Play(Sound::CollectCoins);
+                Object::Destroy(coin);
+            });
+            ShrinkAway(coin, engine::core::Random::Range(0.7f, 0.9f), kBurstShrinkDelay);
+        }
+        CurrentScore += value;
+        co_await engine::core::WaitForSeconds(kBurstStep);
+    }
+    SaveScore();
+    isAnimating = false;
+}
+
+// ---- Panels ----
+
+void CoinsManager::SetScale(GameObject* panel, float scale) {
+    if (!panel) return;
+    TweenManager::Main().KillByTarget(panel->transform());
+    panel->transform()->SetLocalScale({scale, scale, 1});
+    // A closed panel is also switched off, so its invisible buttons take no taps.
+    if (scale <= 0.0f) panel->SetActive(false);
+}
+
+bool CoinsManager::IsFinalPanelOpen() const {
+    return FinalPanel && FinalPanel->transform()->localScale().x > 0.0f;
+}
+
+void CoinsManager::OpenPanel(GameObject* panel) {
+    if (!panel) return;
+    engine::core::Transform* t = panel->transform();
+    TweenManager::Main().KillByTarget(t);
+    panel->SetActive(true);
+    t->SetLocalScale({0, 0, 1});
+    t->SetLocalEulerZ(180.0f);
+    auto& tweens = TweenManager::Main();
+    const Ref<GameObject> guard(panel);
+    tweens
+        .To([t] { return t->localScale(); }, [t](Vector3 s) { t->SetLocalScale(s); },
+            Vector3(1, 1, 1), kPanelOpen)
+        .SetEase(Ease::OutBack)
+        .SetTarget(t)
+        .SetGuard(guard);
+    tweens
+        .To([t] { return t->localEulerZ(); }, [t](float z) { t->SetLocalEulerZ(z); }, 0.0f,
+            kPanelOpen)
+        .SetEase(Ease::OutBack)
+        .SetTarget(t)
+        .SetGuard(guard);
+}
+
+void CoinsManager::ShowScorePanel(bool show) {
+    if (!ScorePanel) return;
+    auto* rect = ScorePanel->GetComponent<engine::ui::RectTransform>();
+    if (rect) {
+        const float x = ActiveScene() == kJumpingScene ? 0.0f : 250.0f;
+        TweenManager::Main()
+            .To([rect] { return rect->anchoredPosition(); },
+                [rect](Vector2 p) { rect->SetAnchoredPosition(p); },
+                Vector2(x, rect->anchoredPosition().y), 0.01f)
+            .SetTarget(rect)
+            .SetGuard(Ref<GameObject>(ScorePanel.Get()));
+    }
+    ScorePanel->SetActive(show);
+}
+
+void CoinsManager::ShowCoinsPanel() {
+    if (IsFinalPanelOpen()) return;
+    if (ActiveScene() == kColoringScene) ShowScorePanel(true);
+    Play(Sound::Click);
+    ShowBalance(CurrentScore);
+    if (ParentPanel) ParentPanel->SetActive(true);
+    OpenPanel(GetCoinsPanel.Get());
+}
+
+void CoinsManager::ShowPanel2() {
+    ParentalGate* gate = nullptr;
+    if (DisablePanel::instance && DisablePanel::instance->parental)
+        gate = DisablePanel::instance->parental->GetComponent<ParentalGate>();
+    if (!gate) {
+        Log::Error("Coins: no parental gate, the coin panel stays closed");
+        return;
+    }
+    gate->action = [] {
+        if (instance) instance->ShowCoinsPanel();
+    };
+    gate->gameObject()->SetActive(true);
+}
+
+void CoinsManager::ShowFinalPanel() {
+    Play(Sound::Win);
+    if (ParentPanel) ParentPanel->SetActive(true);
+    SetText(WinScoreText, WinScore);
+    OpenPanel(FinalPanel.Get());
+}
+
+void CoinsManager::CloseGetScorePanel() {
+    if (isAnimating) return;
+    Play(Sound::Close);
+    SetScale(GetCoinsPanel.Get(), 0);
+    if (ParentPanel) ParentPanel->SetActive(false);
+    if (ActiveScene() == kColoringScene && ScorePanel) ScorePanel->SetActive(false);
+}
+
+void CoinsManager::BackToHome() {
+    if (isAnimating) return;
+    Play(Sound::Close);
+    SetScale(FinalPanel.Get(), 0);
+    if (ParentPanel) ParentPanel->SetActive(false);
+    if (ScorePanel) ScorePanel->SetActive(false);
+    StopAllCoroutines();
+    CancelInvoke();
+    WinScore = 0;
+    Switch(kHomeScene);
+}
+
+void CoinsManager::ReplayMiniGame() {
+    if (isAnimating) return;
+    SetScale(GetCoinsPanel.Get(), 0);
+    SetScale(FinalPanel.Get(), 0);
+    if (ParentPanel) ParentPanel->SetActive(false);
+    WinScore = 0;
+    if (ReplayGame) ReplayGame();
+}
+
+void CoinsManager::PlayMiniGame1() {
+    if (isAnimating) return;
+    SetScale(GetCoinsPanel.Get(), 0);
+    SetScale(FinalPanel.Get(), 0);
+    if (ParentPanel) ParentPanel->SetActive(false);
+    const std::string scene = ActiveScene();
+    if (scene == kColoringScene && BackToMiniGame1) {
+        BackToMiniGame1();
+    } else if (scene != kShadowScene) {
+        Switch(kShadowScene);
+    }
+}
+
+void CoinsManager::PlayMiniGame2() {
+    if (isAnimating) return;
+    SetScale(GetCoinsPanel.Get(), 0);
+    SetScale(FinalPanel.Get(), 0);
+    if (ParentPanel) ParentPanel->SetActive(false);
+    const std::string scene = ActiveScene();
+    if (scene == kColoringScene && BackToMiniGame2) {
+        BackToMiniGame2();
+    } else if (scene != kJumpingScene) {
+        Switch(kJumpingScene);
+    }
+}
+
+void CoinsManager::Switch(const std::string& sceneName) {
+    if (DisablePanel::instance) {
+        DisablePanel::instance->LoadScene(sceneName, false);
+        return;
+    }
+    // Without the overlay (a scene started on its own) the switch happens at once.
+    Log::Error("Coins: no loading overlay, switching to " + sceneName + " directly");
+    engine::core::SceneManager::LoadSceneAsync(sceneName);
+}
+
+}  // namespace colorwood

@@ -1,0 +1,61 @@
+#include "coins/UnlockRegistry.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/prefs/Prefs.h"
+
+namespace colorwood {
+
+using engine::prefs::Prefs;
+
+std::string UnlockRegistry::PageEntry(int categoryId, int imageId) {
+    return std::to_string(categoryId) + "_image_" + std::to_string(imageId);
+}
+std::string UnlockRegistry::ColorEntry(int colorId) { return "Color_" + std::to_string(colorId); }
+std::string UnlockRegistry::PatternEntry(int patternId) {
+    return "Pattern_" + std::to_string(patternId);
+}
+std::string UnlockRegistry::StickerEntry(int stickerId) {
+    return "Sticker_" + std::to_string(stickerId);
+}
+std::string UnlockRegistry::ByNumberEntry(std::string_view categoryName,
+                                          std::string_view imageName) {
+    return std::string(categoryName) + "-" + std::string(imageName);
+}
+std::string UnlockRegistry::GlowEntry(int glowImageId) {
+    return "_Glowimage_" + std::to_string(glowImageId);
+}
+
+void UnlockRegistry::Append(std::string_view key, std::string_view entry) {
+    Prefs::SetString(key, Raw(key) + std::string(entry) + "|");
+}
+
+std::string UnlockRegistry::Raw(std::string_view key) { return Prefs::GetString(key, ""); }
+
+std::vector<std::string> UnlockRegistry::Load(std::string_view key) {
+    const std::string raw = Raw(key);
+    std::vector<std::string> list;
+    std::size_t from = 0;
+    while (from < raw.size()) {
+        const std::size_t bar = raw.find('|', from);
+        if (bar == std::string::npos) {
+            list.push_back(raw.substr(from));
+            break;
+        }
+        list.push_back(raw.substr(from, bar - from));
+        from = bar + 1;
+    }
+    return list;
+}
+
+bool UnlockRegistry::Contains(const std::vector<std::string>& list, std::string_view entry) {
+    return std::find(list.begin(), list.end(), entry) != list.end();
+}
+
+std::vector<std::string> UnlockRegistry::LoadAndLog(std::string_view key, std::string_view prefix) {
+    engine::core::Log::Info(std::string(prefix) + Raw(key));
+    return Load(key);
+}
+
+}  // namespace colorwood
