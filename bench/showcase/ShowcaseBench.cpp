@@ -204,20 +204,28 @@ std::string ComparePictures(const std::string& picturesDir) {
     return line;
 }
 
-// Collects medians by benchmark name for the summary lines.
+// Collects milliseconds per iteration by benchmark name for the summary lines: the median over
+// the repetitions, or the single run's figure when there is one repetition.
 class Summary : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> medianMs;
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            const double ms = run.GetAdjustedRealTime() * 1000.0 /
+                              benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const std::string& name = run.run_name.function_name;
             if (run.aggregate_name == "median") {
-                medianMs[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() * 1000.0 /
-                    benchmark::GetTimeUnitMultiplier(run.time_unit);
+                medianMs[name] = ms;
+                m_fromMedian[name] = true;
+            } else if (run.run_type == Run::RT_Iteration && !m_fromMedian[name]) {
+                medianMs[name] = ms;
             }
         }
     }
+
+private:
+    std::map<std::string, bool> m_fromMedian;
 };
 
 }  // namespace
