@@ -1,11 +1,15 @@
 #include "app_shell/DisablePanel.h"
 
 #include "app_shell/LoadingOverlay.h"
+#include "app_shell/gate/GateOverlay.h"
+#include "app_shell/gate/InfoPanels.h"
+#include "app_shell/gate/ParentalGate.h"
 #include "platform/core/AppLifetime.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Image.h"
+#include "platform/plugins/Application.h"
 #include "platform/ui/RectTransform.h"
 
 namespace colorwood {
@@ -27,6 +31,17 @@ DisablePanel* DisablePanel::Create() {
         panel->Loading = Ref<engine::ui::Image>(spinner->GetComponent<engine::ui::Image>());
     object->SetActive(true);
     return panel;
+}
+
+void DisablePanel::BuildPanels(std::string_view crossPromoFeed) {
+    if (parental) return;
+    GameObject* canvas = gameObject();
+    if (ParentalGate* gate = BuildParentalGate(canvas)) parental = Ref<GameObject>(gate->gameObject());
+    BuildInfoPanels(canvas, canvas,
+                    PromoAppsFromFeed(crossPromoFeed, engine::plugins::Application::identifier()));
+    ShowPanel = [] {
+        if (InfoPanels::instance) InfoPanels::instance->ShowPanel();
+    };
 }
 
 void DisablePanel::Awake() {

@@ -47,6 +47,10 @@ public:
     // loading panel with its spinner) as a root of the active scene and returns it. Its
     // DisablePanel registers by the app-lifetime rule, so a second one destroys itself.
     static DisablePanel* Create();
+    // Builds the parental gate and the info panels into the overlay, the promotion panels from
+    // the cross-promotion feed; the launch calls it once the feed is known. A second call does
+    // nothing.
+    void BuildPanels(std::string_view crossPromoFeed);
 
     // Switches to sceneName through the overlay; showPromo lets the info panels show one panel
     // while it loads. Ignored (logged) while a switch is under way.

@@ -1,5 +1,7 @@
 #include "app_shell/SplashManager.h"
 
+#include "app_shell/DisablePanel.h"
+
 #include "app_shell/Globale.h"
 #include "app_shell/ImageManager.h"
 #include "platform/core/GameObject.h"
@@ -56,6 +58,7 @@ Routine SplashManager::LoadingRoutine() {
               " categories ready");
 
     co_await CheckCrossPromoVersion();
+    if (DisablePanel::instance) DisablePanel::instance->BuildPanels(Globale::crossPromoFeed.value_or(""));
 
     const auto home = engine::core::SceneManager::LoadSceneAsync(1);
     if (!home) co_return;  // logged by the scene manager

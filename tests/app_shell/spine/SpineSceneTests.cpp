@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app_shell/DisablePanel.h"
+#include "app_shell/gate/InfoPanels.h"
 #include "app_shell/GameManager.h"
 #include "app_shell/ImageManager.h"
 #include "app_shell/SoundManager.h"
@@ -80,6 +81,19 @@ TEST_F(LaunchScene, SetsTheBuiltInFeedWithoutAContentHost) {
     // Entries of a number, "|" and a package id, separated by ";".
     EXPECT_EQ(Globale::crossPromoFeed->find("1|org.colorwood."), 0u);
     EXPECT_TRUE(Logged("Cross promo: built-in feed"));
+}
+
+TEST_F(LaunchScene, BuildsTheParentalGateAndOnePromotionPanelPerFeedEntryIntoTheOverlay) {
+    Launch();
+    ASSERT_TRUE(DisablePanel::instance);
+    ASSERT_TRUE(DisablePanel::instance->parental);
+    EXPECT_FALSE(DisablePanel::instance->parental->activeSelf());
+    EXPECT_TRUE(static_cast<bool>(DisablePanel::instance->ShowPanel));
+    ASSERT_TRUE(InfoPanels::instance);
+    // The built-in feed names four apps of ours, none of them this app.
+    EXPECT_EQ(InfoPanels::instance->PromoPanels.size(), 4u);
+    // They live on the overlay, so they survive the switch to the home scene.
+    EXPECT_TRUE(engine::core::GameObject::FindIncludingInactive("DisablePanel/ParentalGate"));
 }
 
 TEST_F(LaunchScene, StaysOnTheLaunchScreenWithoutTheTemplate) {
