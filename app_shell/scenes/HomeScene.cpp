@@ -3,6 +3,7 @@
 #include "app_shell/AnimatedButton.h"
 #include "app_shell/CustomToggle.h"
 #include "app_shell/GameManager.h"
+#include "app_shell/home/HomeScreen.h"
 #include "app_shell/scenes/AppSceneBuilders.h"
 #include "app_shell/scenes/SceneKit.h"
 #include "platform/core/GameObject.h"
@@ -76,7 +77,7 @@ void BuildHomeScene(engine::core::Scene&) {
           "Let's color!", 130, Rgb(235, 95, 140));
 
     const ModeButton modes[] = {
-        {"ColorBookButton", "Coloring book", "ButtonPink", &GameManager::Play},
+        {"ColorBookButton", "Coloring book", "ButtonPink", &GameManager::ColorBook},
         {"ColorByNumberButton", "Color by number", "ButtonBlue", &GameManager::ColorByNumber},
         {"GlowButton", "Glow painting", "ButtonPurple", &GameManager::Glow},
         {"PlayShadowButton", "Shadows", "ButtonYellow", &GameManager::PlayShadow},
@@ -85,6 +86,7 @@ void BuildHomeScene(engine::core::Scene&) {
         {"PlayFireWorksButton", "Fireworks", "ButtonBlue", &GameManager::PlayFireWorks},
     };
     GameObject* panel = Place("ModePanel", canvas, {0.5f, 0.5f}, {0, -180}, {1000, 1200})->gameObject();
+    manager->ModePanel = Ref<GameObject>(panel);
     for (int i = 0; i < 7; ++i) {
         const ModeButton& mode = modes[i];
         // Two columns, the first button (the coloring book) alone and wide on top.
@@ -99,13 +101,20 @@ void BuildHomeScene(engine::core::Scene&) {
                    });
     }
 
-    // The corner buttons. The settings and more-games panels open behind the parental gate
-    // once those are built; until then the buttons only sound.
+    // The pages group slides in above the mode buttons; the panels open above everything.
+    GameObject* panels = MakeCanvas("PanelCanvas", 5);
+    BuildHomeScreen(canvas, panels, manager);
+
+    // The corner buttons open their panels behind the parental gate.
     AnimatedButton* settings = MakeButton("SettingButton", canvas, {0, 1}, {110, -110}, {150, 150},
-                                          "IconSettings", "", [] {});
+                                          "IconSettings", "", [owner] {
+                                              if (owner) owner->OpenSettingsPanel();
+                                          });
     manager->SettingButton = Ref<GameObject>(settings->gameObject());
     AnimatedButton* more = MakeButton("MoreGameButton", canvas, {0, 0}, {110, 110}, {150, 150},
-                                      "IconStar", "", [] {});
+                                      "IconStar", "", [owner] {
+                                          if (owner) owner->OpenMoreGames();
+                                      });
     manager->MoreGameButton = Ref<GameObject>(more->gameObject());
 
     // The sound switch: the loudspeaker shows while sound is on; the crossed one when muted.

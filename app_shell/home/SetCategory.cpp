@@ -1,0 +1,21 @@
+#include "app_shell/home/SetCategory.h"
+
+#include "app_shell/GameManager.h"
+#include "app_shell/SoundManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Toggle.h"
+
+namespace colorwood {
+
+engine::ui::Toggle* SetCategory::Toggle() const {
+    return gameObject()->GetComponent<engine::ui::Toggle>();
+}
+
+void SetCategory::OnPointerClick(engine::ui::PointerEventData&) {
+    SoundManager* sound = SoundManager::instance.Get();
+    if (sound && !sound->Muet) sound->CreatGameSound(sound->Close);
+    GameManager* home = GameManager::instance.Get();
+    if (home && home->SelectedCategoryID != CategoryID) home->LoadCategory(CategoryID, true);
+}
+
+}  // namespace colorwood

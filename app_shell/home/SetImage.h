@@ -1,0 +1,97 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/EventHandlers.h"
+
+namespace engine::render {
+class Texture2D;
+}
+namespace engine::ui {
+class Image;
+class RawImage;
+class Text;
+}  // namespace engine::ui
+
+namespace colorwood {
+
+// One cell of the home screen's coloring-page grid. It shows a page's line-art thumbnail (with
+// a coin lock and price while the page is for sale), the thumbnail of the child's saved picture
+// of the page (read through LoadManager's queue), or it is a promotion tile for another app of
+// the maker. A tap opens the page, sells it, or opens the promoted app's store page.
+class SetImage : public engine::core::Component, public engine::ui::IPointerClickHandler {
+public:
+    int ImageID = 0;
+    // The picture area.
+    engine::core::Ref<engine::ui::RawImage> image;
+    bool LockedByCoins = false;
+    // The loading indicator; its first child carries the LoadingAnimator ("play").
+    engine::core::Ref<engine::core::GameObject> Loading;
+    bool IsPromo = false;
+    engine::core::Ref<engine::core::GameObject> PromoIcon;
+    engine::core::Ref<engine::ui::Image> CoinsIcon;
+    engine::core::Ref<engine::ui::Text> CoinsText;
+    // Saved-picture thumbnail name, or the promotion icon's file name.
+    std::string FileName;
+    // A promotion icon has been shown; it is not fetched again.
+    bool isLoading = false;
+    // Package id of the promoted app.
+    std::string url;
+    // The cell shows a saved picture.
+    bool isModify = false;
+    // The cell's picture is in place.
+    bool isloaded = false;
+
+    // The price in coins.
+    int coins() const { return m_coins; }
+    void SetCoins(int value) { m_coins = value; }
+    // Category id of the page.
+    int CategoryID() const { return m_categoryId; }
+    void SetCategoryID(int value) { m_categoryId = value; }
+
+    // Where a promotion icon is read from: the icon cache's file for an icon file name, or ""
+    // when it is not cached. Unset means there is no icon cache yet.
+    static std::function<std::string(const std::string& fileName)> PromoIconCachePath;
+    // Downloads a promotion icon into the cache and fills the cell (as the cache does). Unset:
+    // nothing to download from, the tile keeps its loading indicator.
+    static std::function<void(SetImage& cell)> GetPromoImage;
+
+    // Shows a page thumbnail; isLockedByCoins and price (coins) give the coin lock.
+    void ChargeOrigineImage(std::shared_ptr<engine::render::Texture2D> texture, bool isLockedByCoins,
+                            int price);
+    // Shows the saved picture whose thumbnail file (in the artwork folder) is fileName, queued
+    // with LoadManager.
+    void ChargeImage(const std::string& fileName);
+    // Turns the cell into a promotion tile for package with the icon file fileName; nothing
+    // when isPromoTile is false.
+    void ChargeImage(bool isPromoTile, const std::string& package, const std::string& fileName);
+    // A promotion icon is in place: shows it, fading in over kIconFade seconds.
+    void ShowPromoIcon(std::shared_ptr<engine::render::Texture2D> texture);
+    // A saved-picture thumbnail has loaded: shows it, scaled to the cell.
+    void OnImageLoaded(std::shared_ptr<engine::render::Texture2D> texture);
+    // The coin wallet sold the page: appends its registry entry and lifts the lock.
+    void UnlockByCoins();
+    // The visible window of the grid: hides or shows the picture area (promotion tiles keep it).
+    void OnScroll(bool visible);
+    void OnPointerClick(engine::ui::PointerEventData& eventData) override;
+
+    static constexpr float kIconFade = 0.1f;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Shake();
+    void SetLoadingPlay(bool play);
+    engine::core::Routine LoadPromoIcon();
+
+    int m_coins = 0;
+    int m_categoryId = 0;
+};
+
+}  // namespace colorwood
