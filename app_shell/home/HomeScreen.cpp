@@ -128,7 +128,9 @@ RectTransform* MakePanel(const std::string& name, GameObject* panelCanvas, const
 }
 
 void BuildCategoryTabs(GameObject* group, GameManager* manager) {
-    RectTransform* row = Place("CategoriesPanel", group, {0.5f, 1}, {0, -215}, {1040, 130});
+    // Above the pages area (which keeps 142 units below the safe area's top), right of the back
+    // button.
+    RectTransform* row = Place("CategoriesPanel", group, {0.5f, 1}, {95, -72}, {860, 124});
     auto* toggles = row->gameObject()->AddComponent<engine::ui::ToggleGroup>();
     toggles->allowSwitchOff = false;
     manager->CategoriesPanel = Ref<GameObject>(row->gameObject());
@@ -136,13 +138,13 @@ void BuildCategoryTabs(GameObject* group, GameManager* manager) {
     const auto& categories = ImageManager::instance->Categories;
     const int count = static_cast<int>(categories.size());
     if (count == 0) return;
-    const float width = 1040.0f / static_cast<float>(count);
+    const float width = 860.0f / static_cast<float>(count);
     for (int i = 0; i < count; ++i) {
         RectTransform* tab = Place("CategoryTab" + std::to_string(i), row->gameObject(), {0, 0.5f},
-                                   {width * (i + 0.5f), 0}, {width - 16, 120});
+                                   {width * (i + 0.5f), 0}, {width - 12, 116});
         engine::ui::Image* back = Paint(tab, Rgb(255, 255, 255), true);
         engine::ui::Image* mark = Paint(Fill("Checkmark", tab->gameObject(), 6), Rgb(255, 150, 185));
-        Label(tab->gameObject(), categories[i].CategoryName, 46, Rgb(90, 60, 130));
+        Label(tab->gameObject(), categories[i].CategoryName, 40, Rgb(90, 60, 130));
         auto* toggle = tab->gameObject()->AddComponent<engine::ui::Toggle>();
         toggle->SetTargetGraphic(back);
         toggle->SetGraphic(mark);
