@@ -1,15 +1,43 @@
 #include "app_shell/AppScenes.h"
 
 #include "app_shell/DisablePanel.h"
+#include "app_shell/ImageManager.h"
+#include "app_shell/home/CoinWallet.h"
+#include "coins/CoinsManager.h"
 #include "app_shell/scenes/AppSceneBuilders.h"
 #include "app_shell/showcase/ShowcaseScene.h"
 #include "platform/backends/AppRuntime.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 
 namespace colorwood {
 
+namespace {
+
+// The coin wallet sits in a layer above the catalog and the home screen, so the app puts them
+// together here: the template creates the wallet, and the home screen's sales reach it.
+void ConnectCoinWallet() {
+    ImageManager::CreateAppLifetimeObjects = [] { CoinsManager::Create(); };
+    CoinWallet::Show = [](int price, std::function<void()> paid) {
+        if (!CoinsManager::instance) {
+            engine::core::Log::Error("Coins: no wallet, the sale of " + std::to_string(price) + " is refused");
+            return;
+        }
+        CoinsManager::instance->Show(price, std::move(paid));
+    };
+    CoinWallet::ShowCoinsPanel = [] {
+        if (CoinsManager::instance) CoinsManager::instance->ShowCoinsPanel();
+    };
+    CoinWallet::ShowScorePanel = [](bool show) {
+        if (CoinsManager::instance) CoinsManager::instance->ShowScorePanel(show);
+    };
+}
+
+}  // namespace
+
 void RegisterAppScenes() {
     using engine::core::SceneManager;
+    ConnectCoinWallet();
     // The build order: the launch scene is index 0 and the home scene index 1.
     SceneManager::Register(kLaunchSceneName, BuildLaunchScene);
     SceneManager::Register(kHomeSceneName, BuildHomeScene);

@@ -162,11 +162,14 @@ std::shared_ptr<ImageManager::TemplateLoad> ImageManager::LoadTemplateAsync(std:
     return load;
 }
 
+std::function<void()> ImageManager::CreateAppLifetimeObjects;
+
 GameObject* ImageManager::InstantiateTemplate(const Catalog& catalog) {
     // The sound manager and the overlay come first, so the catalog's object is the one a
     // later copy of the template finds registered when it looks.
     GameObject::Create("SoundManager")->AddComponent<SoundManager>();
     DisablePanel::Create();
+    if (CreateAppLifetimeObjects) CreateAppLifetimeObjects();
     GameObject* object = GameObject::Create("ImageManager");
     auto* manager = object->AddComponent<ImageManager>();
     if (instance == manager) manager->Fill(catalog);

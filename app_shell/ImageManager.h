@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -111,6 +112,9 @@ public:
     // first-instance-wins rule, so instantiating it again adds nothing. Returns the catalog's
     // object.
     static engine::core::GameObject* InstantiateTemplate(const Catalog& catalog);
+    // Creates the template's objects that live in layers above this one (the coin wallet); the
+    // app's scene table sets it. Runs inside InstantiateTemplate, after the overlay.
+    static std::function<void()> CreateAppLifetimeObjects;
 
     // The resource path of a page's full-size picture: "Origine/" + category + "/" + name.
     static std::string PagePath(const Category& category, const imageInfo& page);

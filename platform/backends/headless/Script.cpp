@@ -123,8 +123,7 @@ std::optional<Script> Script::Parse(std::string_view text, std::string& error) {
                 step.name = std::string(NextWord(rest));
                 if (rest.empty()) return fail("missing value");
                 step.value = std::string(rest);
-            } else if (verb->kind == Kind::ExpectNoPref || verb->kind == Kind::ExpectScene ||
-                       verb->kind == Kind::SwitchScene || verb->kind == Kind::ExpectSound) {
+            } else if (verb->kind == Kind::ExpectNoPref || verb->kind == Kind::ExpectSound) {
                 step.name = std::string(NextWord(rest));
                 if (!rest.empty()) return fail("too many arguments");
             } else {

@@ -40,8 +40,9 @@ struct ScriptStep {
 };
 
 // A parsed script. A line is one step; '#' starts a comment; blank lines are skipped.
-// Arguments are separated by spaces; the last argument of tap, screenshot, expect-log and
-// expect-pref's value runs to the end of the line, so names and texts may contain spaces.
+// Arguments are separated by spaces; the last argument of tap, screenshot, switch-scene,
+// expect-scene, expect-active, expect-inactive, expect-log and expect-pref's value runs to the end
+// of the line, so names and texts may contain spaces ("switch-scene Game 2").
 class Script {
 public:
     // Parses text. On a malformed line returns nullopt and sets error to

@@ -189,6 +189,7 @@ struct Route {
     const char* button;  // that button
     const char* backTo;
     bool promoOnBack;  // games and the glow gallery return home with an info panel
+    const char* page = nullptr;  // a cell the button's screen shows, tapped to open the scene
 };
 
 class SceneTable : public SpineTest, public ::testing::WithParamInterface<Route> {};
@@ -206,6 +207,14 @@ TEST_P(SceneTable, IsReachableThroughTheSwitchAndItsBackButtonReturns) {
     const Ref<GameObject> loading = DisablePanel::instance->LoadingPanel;
     ASSERT_FALSE(loading->activeSelf());
     ASSERT_TRUE(backend->Tap(route.button));
+    if (route.page != nullptr) {
+        // The coloring book's button slides the page grid in; a page opens the book. The
+        // parents' welcome card of a first start sits over the top row: it is read first.
+        backend->RunSeconds(1.0);
+        ASSERT_TRUE(backend->Tap("WelcomeOkButton"));
+        backend->RunSeconds(0.5);
+        ASSERT_TRUE(backend->Tap(route.page));
+    }
     backend->RunSeconds(0.5);
     EXPECT_TRUE(loading->activeSelf()) << "the overlay covers the switch";
     ASSERT_TRUE(RunUntilScene(route.scene));
@@ -222,7 +231,7 @@ TEST_P(SceneTable, IsReachableThroughTheSwitchAndItsBackButtonReturns) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryScene, SceneTable,
-    ::testing::Values(Route{"Coloring", "Game", "ColorBookButton", "Game", false},
+    ::testing::Values(Route{"Coloring", "Game", "ColorBookButton", "Game", false, "0_Image 0"},
                       Route{"HomeColoringNumber", "Game", "ColorByNumberButton", "Game", false},
                       Route{"MiniColoringNumber", "HomeColoringNumber", "OpenPictureButton",
                             "HomeColoringNumber", false},

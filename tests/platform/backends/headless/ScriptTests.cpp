@@ -17,7 +17,7 @@ TEST(ScriptParse, ReadsEveryVerbWithItsArguments) {
         "tap-at 10 20.5\n"
         "drag 1 2 3 4 0.25\n"
         "screenshot out/home screen.png\n"
-        "switch-scene Game\n"
+        "switch-scene Game 2\n"
         "expect-scene Game\n"
         "expect-active SettingButton\n"
         "expect-inactive Loading\n"
@@ -39,6 +39,7 @@ TEST(ScriptParse, ReadsEveryVerbWithItsArguments) {
     EXPECT_EQ(steps[3].numbers, (std::vector<double>{10, 20.5}));
     EXPECT_EQ(steps[4].numbers, (std::vector<double>{1, 2, 3, 4, 0.25}));
     EXPECT_EQ(steps[5].name, "out/home screen.png");
+    EXPECT_EQ(steps[6].name, "Game 2");
     EXPECT_EQ(steps[10].kind, Kind::ExpectPref);
     EXPECT_EQ(steps[10].name, "Name");
     EXPECT_EQ(steps[10].value, "L01_bytes");
@@ -82,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"tap-at 3 4 5", "line 2: too many arguments: tap-at 3 4 5"},
                     BadLine{"tap", "line 2: missing argument: tap"},
                     BadLine{"expect-pref Coins", "line 2: missing value: expect-pref Coins"},
-                    BadLine{"expect-scene Game Over", "line 2: too many arguments: expect-scene Game Over"},
+                    BadLine{"expect-no-pref Coins Score", "line 2: too many arguments: expect-no-pref Coins Score"},
+                    BadLine{"expect-sound Click Close", "line 2: too many arguments: expect-sound Click Close"},
                     BadLine{"drag 0 0 1 1 -2", "line 2: seconds must not be negative: drag 0 0 1 1 -2"}));
 
 TEST(ScriptLoad, AMissingFileIsAnError) {
