@@ -3,7 +3,9 @@
 #include "app_shell/DisablePanel.h"
 #include "app_shell/ImageManager.h"
 #include "app_shell/home/CoinWallet.h"
+#include "app_shell/GameManager.h"
 #include "coins/CoinsManager.h"
+#include "coins/IScoreDisplay.h"
 #include "app_shell/scenes/AppSceneBuilders.h"
 #include "app_shell/showcase/ShowcaseScene.h"
 #include "platform/backends/AppRuntime.h"
@@ -13,6 +15,14 @@
 namespace colorwood {
 
 namespace {
+
+// Tells the home screen, when there is one, the wallet's new balance.
+class HomeScoreDisplay : public IScoreDisplay {
+public:
+    void UpdateScore(int score) override {
+        if (GameManager::instance) GameManager::instance->UpdateScore(score);
+    }
+};
 
 // The coin wallet sits in a layer above the catalog and the home screen, so the app puts them
 // together here: the template creates the wallet, and the home screen's sales reach it.
@@ -31,6 +41,10 @@ void ConnectCoinWallet() {
     CoinWallet::ShowScorePanel = [](bool show) {
         if (CoinsManager::instance) CoinsManager::instance->ShowScorePanel(show);
     };
+    // The home screen's balance follows the wallet while the home screen is open.
+    static HomeScoreDisplay home;
+    ScoreDisplays::Remove(&home);
+    ScoreDisplays::Add(&home);
 }
 
 }  // namespace

@@ -128,9 +128,10 @@ RectTransform* MakePanel(const std::string& name, GameObject* panelCanvas, const
 }
 
 void BuildCategoryTabs(GameObject* group, GameManager* manager) {
-    // Above the pages area (which keeps 142 units below the safe area's top), right of the back
-    // button.
-    RectTransform* row = Place("CategoriesPanel", group, {0.5f, 1}, {95, -72}, {860, 124});
+    // Above the pages area (which keeps 142 units below the safe area's top), between the back
+    // button on the left and the sound button on the right.
+    constexpr float kRowWidth = 700.0f;
+    RectTransform* row = Place("CategoriesPanel", group, {0.5f, 1}, {0, -72}, {kRowWidth, 124});
     auto* toggles = row->gameObject()->AddComponent<engine::ui::ToggleGroup>();
     toggles->allowSwitchOff = false;
     manager->CategoriesPanel = Ref<GameObject>(row->gameObject());
@@ -138,13 +139,16 @@ void BuildCategoryTabs(GameObject* group, GameManager* manager) {
     const auto& categories = ImageManager::instance->Categories;
     const int count = static_cast<int>(categories.size());
     if (count == 0) return;
-    const float width = 860.0f / static_cast<float>(count);
+    const float width = kRowWidth / static_cast<float>(count);
     for (int i = 0; i < count; ++i) {
         RectTransform* tab = Place("CategoryTab" + std::to_string(i), row->gameObject(), {0, 0.5f},
                                    {width * (i + 0.5f), 0}, {width - 12, 116});
         engine::ui::Image* back = Paint(tab, Rgb(255, 255, 255), true);
         engine::ui::Image* mark = Paint(Fill("Checkmark", tab->gameObject(), 6), Rgb(255, 150, 185));
-        Label(tab->gameObject(), categories[i].CategoryName, 40, Rgb(90, 60, 130));
+        engine::ui::Text* name = Label(tab->gameObject(), categories[i].CategoryName, 40, Rgb(90, 60, 130));
+        name->SetResizeTextForBestFit(true);
+        name->SetResizeTextMinSize(22);
+        name->SetResizeTextMaxSize(40);
         auto* toggle = tab->gameObject()->AddComponent<engine::ui::Toggle>();
         toggle->SetTargetGraphic(back);
         toggle->SetGraphic(mark);
