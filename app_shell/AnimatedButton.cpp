@@ -88,7 +88,7 @@ void AnimatedButton::OnPointerDown(engine::ui::PointerEventData& eventData) {
 
 void AnimatedButton::Press() {
     if (m_lastPointer.x < 0.0f) {
-        Press(Vector2(engine::input::Screen::width() * 0.5f, engine::input::Screen::height() * 0.5f));
+        Press(Vector2{engine::input::Screen::width() * 0.5f, engine::input::Screen::height() * 0.5f});
     } else {
         Press(m_lastPointer);
     }

@@ -206,7 +206,7 @@ GameObject* CoinsManager::MakeCoin(const CoinFactory& factory, GameObject* paren
     // Without a template the coin is a plain coin picture; a world coin gets a canvas of its own
     // in the world so it draws without one around it.
     auto* rect = engine::ui::RectTransform::Create(world ? "WorldCoin" : "Coin", parent);
-    rect->SetSizeDelta(world ? Vector2(1, 1) : Vector2(90, 90));
+    rect->SetSizeDelta(world ? Vector2{1, 1} : Vector2{90, 90});
     return rect->gameObject();
 }
 
@@ -360,7 +360,7 @@ void CoinsManager::ShowScorePanel(bool show) {
         TweenManager::Main()
             .To([rect] { return rect->anchoredPosition(); },
                 [rect](Vector2 p) { rect->SetAnchoredPosition(p); },
-                Vector2(x, rect->anchoredPosition().y), 0.01f)
+                Vector2{x, rect->anchoredPosition().y}, 0.01f)
             .SetTarget(rect)
             .SetGuard(Ref<GameObject>(ScorePanel.Get()));
     }
