@@ -1,34 +1,52 @@
 #include "tools/levels/PngFile.h"
 
-#include <png.h>
+#include <utility>
 
-#include <cstring>
+#include "platform/io/File.h"
+#include "platform/io/PngCodec.h"
 
 namespace tools::levels {
+namespace {
+
+// The size a PNG header declares (its first chunk is always IHDR), read without decoding so
+// an oversized picture is refused before its pixels are allocated. False for data too short
+// to hold one; the decoder then reports what is wrong with it.
+bool DeclaredSize(const std::vector<std::uint8_t>& bytes, long long& width, long long& height) {
+    if (bytes.size() < 24 || !engine::io::PngCodec::HasSignature(bytes)) return false;
+    const auto bigEndian = [&bytes](std::size_t at) {
+        return (long long)bytes[at] << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 |
+               bytes[at + 3];
+    };
+    width = bigEndian(16);
+    height = bigEndian(20);
+    return true;
+}
+
+}  // namespace
 
 bool PngFile::Read(const std::string& path, RgbaImage& image, std::string& error) {
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) {
-        error = "cannot read PNG " + path + ": " + png.message;
+    std::string reason;
+    const std::optional<std::vector<std::uint8_t>> bytes =
+        engine::io::File::ReadAllBytes(path, &reason);
+    if (!bytes) {
+        error = "cannot read PNG " + path + ": " + reason;
         return false;
     }
-    const long long pixelCount = static_cast<long long>(png.width) * png.height;
-    if (png.width == 0 || png.height == 0 || pixelCount > kMaxPixels) {
-        error = "PNG " + path + " has an unsupported size " + std::to_string(png.width) + "x" +
-                std::to_string(png.height);
-        png_image_free(&png);
+    long long width = 0, height = 0;
+    if (DeclaredSize(*bytes, width, height) &&
+        (width == 0 || height == 0 || width * height > kMaxPixels)) {
+        error = "PNG " + path + " has an unsupported size " + std::to_string(width) + "x" +
+                std::to_string(height);
         return false;
     }
-    png.format = PNG_FORMAT_RGBA;
-    RgbaImage result(static_cast<int>(png.width), static_cast<int>(png.height));
-    if (!png_image_finish_read(&png, nullptr, result.pixels.data(), 0, nullptr)) {
-        error = "cannot decode PNG " + path + ": " + png.message;
-        png_image_free(&png);
+    std::optional<engine::io::Image> decoded = engine::io::PngCodec::Decode(*bytes, &reason);
+    if (!decoded) {
+        error = "cannot read PNG " + path + ": " + reason;
         return false;
     }
-    image = std::move(result);
+    image.width = decoded->width;
+    image.height = decoded->height;
+    image.pixels = std::move(decoded->rgba);
     return true;
 }
 
@@ -37,15 +55,11 @@ bool PngFile::Write(const std::string& path, const RgbaImage& image, std::string
         error = "cannot write an empty picture to " + path;
         return false;
     }
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(image.width);
-    png.height = static_cast<png_uint_32>(image.height);
-    png.format = PNG_FORMAT_RGBA;
-    if (!png_image_write_to_file(&png, path.c_str(), 0, image.pixels.data(), 0, nullptr)) {
-        error = "cannot write PNG " + path + ": " + png.message;
-        png_image_free(&png);
+    std::string reason;
+    const std::optional<std::vector<std::uint8_t>> bytes =
+        engine::io::PngCodec::Encode({image.width, image.height, image.pixels}, &reason);
+    if (!bytes || !engine::io::File::WriteAllBytes(path, *bytes, &reason)) {
+        error = "cannot write PNG " + path + ": " + reason;
         return false;
     }
     return true;

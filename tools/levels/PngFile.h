@@ -6,8 +6,8 @@
 
 namespace tools::levels {
 
-// Reads and writes the builder's PNG files with libpng. Pictures larger than
-// kMaxPixels are refused before anything is allocated, so a hostile header cannot make
+// Reads and writes the builder's PNG files through the engine's PNG codec. Pictures larger
+// than kMaxPixels are refused before anything is allocated, so a hostile header cannot make
 // the tool reserve gigabytes.
 class PngFile {
 public:
