@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/io/Directory.h"
+#include "platform/io/File.h"
 
 namespace engine::io::testing {
 
@@ -32,6 +33,16 @@ public:
 
     const std::string& Path() const { return m_path; }
     std::string operator/(const std::string& name) const { return m_path + "/" + name; }
+
+    // Writes bytes to the file name inside the folder (its own folders created as needed) and
+    // returns the full path.
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        std::string path = *this / name;
+        std::size_t slash = path.rfind('/');
+        EXPECT_TRUE(Directory::Create(path.substr(0, slash)));
+        EXPECT_TRUE(File::WriteAllText(path, bytes));
+        return path;
+    }
 
 private:
     std::string m_path;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -14,32 +13,11 @@
 #include "platform/plugins/PhotoGallery.h"
 #include "platform/plugins/ProcessOpener.h"
 #include "platform/plugins/ShareSheet.h"
+#include "tests/platform/io/TempFolder.h"
 
 namespace engine::plugins::testing {
 
-// A fresh folder under the system's temporary folder, deleted with everything in it when the
-// test ends.
-class TempFolder {
-public:
-    TempFolder() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && base[0] == '/' ? base : "/tmp") +
-                              "/colorwood-plugins-XXXXXX";
-        if (mkdtemp(pattern.data()) != nullptr) m_path = pattern;
-        EXPECT_FALSE(m_path.empty()) << "cannot create a temporary folder";
-    }
-    ~TempFolder() {
-        if (!m_path.empty()) io::Directory::Delete(m_path);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& Path() const { return m_path; }
-    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
+using io::testing::TempFolder;
 
 // The plug-ins keep process-wide settings and records; every test starts from the defaults
 // and leaves them so.

@@ -91,7 +91,7 @@ TEST_F(FileRequestTest, ExistingFileIsReadWithSpacesInItsPath) {
 
 TEST_F(FileRequestTest, EscapedAndHostFormsReachTheSameFile) {
     std::string path = m_folder.Write("Cache/a b.txt", "cached feed");
-    std::string escaped = m_folder.Path().string() + "/Cache/a%20b.txt";
+    std::string escaped = m_folder.Path() + "/Cache/a%20b.txt";
     for (const std::string& url :
          {"file://" + path, "file://" + escaped, "file://localhost" + path, "FILE://" + path}) {
         SCOPED_TRACE(url);
@@ -105,13 +105,13 @@ TEST_F(FileRequestTest, EscapedAndHostFormsReachTheSameFile) {
 TEST_F(FileRequestTest, MissingFileOrFolderIsConnectionError) {
     m_folder.Write("Cache/x", "x");
     // Opening a pipe nobody writes to would block; it must be refused like a folder.
-    std::string pipe = (m_folder.Path() / "pipe").string();
+    std::string pipe = m_folder / "pipe";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     struct Case {
         std::string path;
         std::string error;
     };
-    const std::string root = m_folder.Path().string();
+    const std::string root = m_folder.Path();
     const Case cases[] = {
         {root + "/My Works/0_image_9.png", "File not found: " + root + "/My Works/0_image_9.png"},
         {root + "/Cache", "Not a readable file: " + root + "/Cache"},

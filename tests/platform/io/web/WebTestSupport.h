@@ -3,15 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "platform/io/web/WebRequest.h"
 #include "platform/io/web/WebRequests.h"
+#include "tests/platform/io/TempFolder.h"
 
 namespace engine::io::testing {
 
@@ -35,32 +33,6 @@ protected:
         WebRequests::Shutdown();
         WebRequests::SetMaxBodyBytes(WebRequests::DefaultMaxBodyBytes);
     }
-};
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "colorwood-web-XXXXXX").string();
-        m_path = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    const std::filesystem::path& Path() const { return m_path; }
-
-    // Writes bytes to name (folders created as needed) and returns the full path.
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        std::filesystem::path path = m_path / name;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
-    }
-
-private:
-    std::filesystem::path m_path;
 };
 
 }  // namespace engine::io::testing

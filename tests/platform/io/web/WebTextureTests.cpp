@@ -77,7 +77,7 @@ TEST_F(WebTextureTest, SavedPictureLoadsThroughFileAddress) {
     ASSERT_NE(request->Texture(), nullptr);
     EXPECT_EQ(request->Texture()->rgba, SmallIcon().rgba);
 
-    auto missing = WebRequest::GetTexture("file://" + folder.Path().string() + "/none.png");
+    auto missing = WebRequest::GetTexture("file://" + folder.Path() + "/none.png");
     ASSERT_TRUE(PollUntilDone(*missing));
     EXPECT_EQ(missing->Result(), WebResult::ConnectionError);
     EXPECT_EQ(missing->Texture(), nullptr);
