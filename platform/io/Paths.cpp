@@ -21,7 +21,9 @@ std::string g_root;
 // unwritable folder once, not once per call.
 std::set<std::string> g_reported;
 
-std::string HomeDirectory() {
+}  // namespace
+
+std::string Paths::HomeDirectory() {
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] == '/') {
         return home;
@@ -37,15 +39,15 @@ std::string HomeDirectory() {
     return "/tmp";
 }
 
-// An XDG base directory: the variable when it holds an absolute path, else the fallback
-// under the home directory. The base directory rules say relative values are ignored.
-std::string XdgBase(const char* variable, const char* homeRelativeFallback) {
+std::string Paths::XdgBase(const char* variable, const char* homeRelativeFallback) {
     const char* value = std::getenv(variable);
     if (value != nullptr && value[0] == '/') {
         return value;
     }
     return HomeDirectory() + "/" + homeRelativeFallback;
 }
+
+namespace {
 
 std::string StripTrailingSlashes(std::string path) {
     while (path.size() > 1 && path.back() == '/') {

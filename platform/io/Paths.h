@@ -29,6 +29,12 @@ public:
     static std::string PersistentData();
     // The temporary cache folder, created like PersistentData.
     static std::string TemporaryCache();
+
+    // The user's home folder: $HOME when absolute, else the account's entry, else "/tmp".
+    static std::string HomeDirectory();
+    // An XDG base directory: the variable when it holds an absolute path, else
+    // homeRelativeFallback under the home folder (relative values are ignored). Not created.
+    static std::string XdgBase(const char* variable, const char* homeRelativeFallback);
 };
 
 }  // namespace engine::io

@@ -1,7 +1,6 @@
 #include "platform/plugins/PhotoGallery.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/io/Directory.h"
 #include "platform/io/File.h"
+#include "platform/io/Paths.h"
 #include "platform/io/PngCodec.h"
 #include "platform/plugins/GalleryNames.h"
 #include "platform/render/Texture2D.h"
@@ -26,24 +26,9 @@ std::string g_picturesFolder;
 // fails with a message instead of looping on.
 constexpr int kMaxNumberedNames = 10000;
 
-std::string HomeDirectory() {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/') return home;
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* result = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 &&
-        result != nullptr && result->pw_dir != nullptr && result->pw_dir[0] == '/') {
-        return result->pw_dir;
-    }
-    return "/tmp";
-}
-
 std::string UserPicturesFolder() {
-    std::string home = HomeDirectory();
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    std::string config =
-        configHome != nullptr && configHome[0] == '/' ? std::string(configHome) : home + "/.config";
+    std::string home = io::Paths::HomeDirectory();
+    std::string config = io::Paths::XdgBase("XDG_CONFIG_HOME", ".config");
     std::optional<std::string> userDirs = io::File::ReadAllText(config + "/user-dirs.dirs");
     const char* environment = std::getenv("XDG_PICTURES_DIR");
     std::optional<std::string_view> fileText;
