@@ -1,7 +1,5 @@
 #include "platform/plugins/AndroidJavaClass.h"
 
-#include <exception>
-
 #include "platform/core/Log.h"
 #include "platform/plugins/JavaClassRegistry.h"
 
@@ -10,16 +8,6 @@ namespace engine::plugins {
 namespace {
 
 void LogError(const std::string& text) { core::Log::Error("AndroidJavaClass: " + text); }
-
-std::string Reason(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "an exception that is not a std::exception";
-    }
-}
 
 }  // namespace
 
@@ -47,7 +35,7 @@ std::optional<JavaValue> AndroidJavaClass::CallStaticValues(std::string_view met
     try {
         return chosen->invoke(nullptr, args);
     } catch (...) {
-        LogError(Where(method) + " threw: " + Reason(std::current_exception()));
+        LogError(Where(method) + " threw: " + detail::ExceptionReason(std::current_exception()));
         return std::nullopt;
     }
 }
@@ -65,7 +53,7 @@ std::optional<JavaValue> AndroidJavaClass::GetStaticValue(std::string_view field
     try {
         return it->second();
     } catch (...) {
-        LogError(Where(field) + " threw: " + Reason(std::current_exception()));
+        LogError(Where(field) + " threw: " + detail::ExceptionReason(std::current_exception()));
         return std::nullopt;
     }
 }

@@ -1,7 +1,5 @@
 #include "platform/plugins/AndroidJavaObject.h"
 
-#include <exception>
-
 #include "platform/core/Log.h"
 #include "platform/plugins/JavaClassRegistry.h"
 
@@ -10,17 +8,6 @@ namespace engine::plugins {
 namespace {
 
 void LogError(const std::string& text) { core::Log::Error("AndroidJavaObject: " + text); }
-
-// The reason an exception gives, for the log.
-std::string Reason(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "an exception that is not a std::exception";
-    }
-}
 
 }  // namespace
 
@@ -45,22 +32,7 @@ AndroidJavaObject::AndroidJavaObject(std::string className, std::vector<JavaValu
         LogError("no class \"" + m_className + "\" is registered");
         return;
     }
-    const JavaConstructor* chosen = nullptr;
-    for (int pass = 0; pass < 2 && chosen == nullptr; ++pass) {
-        for (const JavaConstructor& constructor : m_class->constructors) {
-            if (constructor.parameters.size() != args.size()) continue;
-            bool fits = true;
-            for (std::size_t i = 0; i < args.size() && fits; ++i) {
-                JavaType given = TypeOf(args[i]);
-                fits = pass == 0 ? constructor.parameters[i] == given
-                                 : JavaAccepts(constructor.parameters[i], given);
-            }
-            if (fits) {
-                chosen = &constructor;
-                break;
-            }
-        }
-    }
+    const JavaConstructor* chosen = m_class->FindConstructor(args);
     if (chosen == nullptr) {
         LogError("class " + m_className + " has no constructor " + JavaSignature(args));
         return;
@@ -70,7 +42,7 @@ AndroidJavaObject::AndroidJavaObject(std::string className, std::vector<JavaValu
         m_nativeType = m_class->nativeType;
     } catch (...) {
         LogError("the constructor of " + m_className +
-                 " threw: " + Reason(std::current_exception()));
+                 " threw: " + detail::ExceptionReason(std::current_exception()));
         m_instance = nullptr;
     }
 }
@@ -119,7 +91,7 @@ std::optional<JavaValue> AndroidJavaObject::CallValues(std::string_view method,
     try {
         return chosen->invoke(m_instance.get(), args);
     } catch (...) {
-        LogError(Where(method) + " threw: " + Reason(std::current_exception()));
+        LogError(Where(method) + " threw: " + detail::ExceptionReason(std::current_exception()));
         return std::nullopt;
     }
 }

@@ -49,11 +49,12 @@ void RegisterBuiltIns() {
     }
 }
 
-bool Matches(const JavaMethod& method, std::span<const JavaValue> args, bool widening) {
-    if (method.parameters.size() != args.size()) return false;
+bool Matches(const std::vector<JavaType>& parameters, std::span<const JavaValue> args,
+             bool widening) {
+    if (parameters.size() != args.size()) return false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         JavaType given = TypeOf(args[i]);
-        if (widening ? !JavaAccepts(method.parameters[i], given) : method.parameters[i] != given) {
+        if (widening ? !JavaAccepts(parameters[i], given) : parameters[i] != given) {
             return false;
         }
     }
@@ -77,7 +78,7 @@ const JavaMethod* JavaClass::FindOverload(const std::vector<JavaMethod>& candida
     }
     for (bool widening : {false, true}) {
         for (const JavaMethod* method : named) {
-            if (Matches(*method, args, widening)) return method;
+            if (Matches(method->parameters, args, widening)) return method;
         }
     }
     error = "no overload ";
@@ -92,6 +93,29 @@ const JavaMethod* JavaClass::FindOverload(const std::vector<JavaMethod>& candida
     error += ')';
     return nullptr;
 }
+
+const JavaConstructor* JavaClass::FindConstructor(std::span<const JavaValue> args) const {
+    for (bool widening : {false, true}) {
+        for (const JavaConstructor& constructor : constructors) {
+            if (Matches(constructor.parameters, args, widening)) return &constructor;
+        }
+    }
+    return nullptr;
+}
+
+namespace detail {
+
+std::string ExceptionReason(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "an exception that is not a std::exception";
+    }
+}
+
+}  // namespace detail
 
 bool JavaClassRegistry::Unregister(const std::string& className) {
     RegisterBuiltIns();

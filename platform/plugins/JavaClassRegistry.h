@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,7 +46,16 @@ struct JavaClass {
     static const JavaMethod* FindOverload(const std::vector<JavaMethod>& candidates,
                                           std::string_view name, std::span<const JavaValue> args,
                                           std::string& error);
+    // The constructor that takes args, matched like FindOverload; nullptr when there is none.
+    const JavaConstructor* FindConstructor(std::span<const JavaValue> args) const;
 };
+
+namespace detail {
+
+// The message of the exception error holds, for the log.
+std::string ExceptionReason(std::exception_ptr error);
+
+}  // namespace detail
 
 namespace detail {
 
