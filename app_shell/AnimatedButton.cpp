@@ -107,8 +107,7 @@ void AnimatedButton::Press(Vector2 screenPosition) {
         if (engine::core::GameObject* effect = GameManager::instance->EffectOnClick(at))
             engine::core::Object::Destroy(effect, kEffectSeconds);
     }
-    if (!DisableSound && SoundManager::instance)
-        SoundManager::instance->PlaySfx(isCloseButton ? Sound::Close : Sound::Click);
+    if (!DisableSound) SoundManager::Play(isCloseButton ? Sound::Close : Sound::Click);
     CallAnimation();
     Invoke("InvokeOnClickAction", kActionDelay, [this] { InvokeOnClickAction(); });
 }

@@ -42,10 +42,6 @@ Ref<GameManager> GameManager::instance;
 
 namespace {
 
-void Sfx(Sound sound) {
-    if (SoundManager::instance) SoundManager::instance->PlaySfx(sound);
-}
-
 RectTransform* RectOf(const Ref<GameObject>& object) {
     return object ? object->GetComponent<RectTransform>() : nullptr;
 }
@@ -307,7 +303,7 @@ void GameManager::SlideGroup(float x, std::function<void()> done) {
 
 void GameManager::ColorBook() {
     SetShown(CategoriesPanel, true);
-    Sfx(Sound::OpenCategory);
+    SoundManager::Play(Sound::OpenCategory);
     ShowHomeButton(false, true);
     const Ref<GameManager> self(this);
     SlideGroup(0.0f, [self] {
@@ -319,7 +315,7 @@ void GameManager::ColorBook() {
 
 void GameManager::Glowbook() {
     SetShown(CategoriesPanel, false);
-    Sfx(Sound::Click);
+    SoundManager::Play(Sound::Click);
     ShowHomeButton(false, true);
     const Ref<GameManager> self(this);
     SlideGroup(0.0f, [self] {
@@ -329,7 +325,7 @@ void GameManager::Glowbook() {
 
 void GameManager::Back_From_Pages() {
     SetShown(CategoriesPanel, false);
-    Sfx(Sound::Close);
+    SoundManager::Play(Sound::Close);
     ShowHomeButton(true, false);
     const Ref<GameManager> self(this);
     SlideGroup(CanvasWidth(), [self] {
@@ -399,13 +395,13 @@ void GameManager::GateFirst(std::function<void()> step) {
 }
 
 void GameManager::OpenSettingsPanel() {
-    Sfx(Sound::Click);
+    SoundManager::Play(Sound::Click);
     const Ref<GameObject> panel = SettingsPanel;
     GateFirst([panel] { SetShown(panel, true); });
 }
 
 void GameManager::OpenMoreGames() {
-    Sfx(Sound::Click);
+    SoundManager::Play(Sound::Click);
     const Ref<GameObject> panel = MoreGamePanel;
     GateFirst([panel] { SetShown(panel, true); });
 }
@@ -427,7 +423,7 @@ void GameManager::RateUs() {
 }
 
 void GameManager::ContactUs() {
-    Sfx(Sound::Click);
+    SoundManager::Play(Sound::Click);
     engine::plugins::Application::OpenURL(AppLinks::ContactMailLink() +
                                           "?subject=Subject&body=Message");
 }
@@ -455,27 +451,27 @@ void GameManager::Play() {
     SwitchScene("Coloring", false);
 }
 void GameManager::Glow() {
-    Sfx(Sound::Click);
+    SoundManager::Play(Sound::Click);
     SwitchScene("GlowGame", false);
 }
 void GameManager::ColorByNumber() {
-    Sfx(Sound::Click);
+    SoundManager::Play(Sound::Click);
     SwitchScene("HomeColoringNumber", false);
 }
 void GameManager::PlayShadow() {
-    Sfx(Sound::OpenCategory);
+    SoundManager::Play(Sound::OpenCategory);
     SwitchScene("Game 2", false);
 }
 void GameManager::PlayHappyMonkey() {
-    Sfx(Sound::OpenCategory);
+    SoundManager::Play(Sound::OpenCategory);
     SwitchScene("Zadid Ororid", false);
 }
 void GameManager::PlayFruitConnect() {
-    Sfx(Sound::OpenCategory);
+    SoundManager::Play(Sound::OpenCategory);
     SwitchScene("ConnectFruit", false);
 }
 void GameManager::PlayFireWorks() {
-    Sfx(Sound::OpenCategory);
+    SoundManager::Play(Sound::OpenCategory);
     SwitchScene("FireWorks", false);
 }
 

@@ -28,6 +28,15 @@ constexpr const char* kVoiceFolder = "Sounds/Voice";
 
 Ref<SoundManager> SoundManager::instance;
 
+void SoundManager::Play(Sound sound) {
+    if (instance) instance->PlaySfx(sound);
+}
+
+void SoundManager::PlayClip(AudioClipRef SoundManager::*clip) {
+    SoundManager* sound = instance.Get();
+    if (sound != nullptr && !sound->Muet) sound->CreatGameSound(sound->*clip);
+}
+
 void SoundManager::Awake() {
     if (!engine::core::ClaimAppLifetimeInstance(this, instance)) return;
     LoadClips();

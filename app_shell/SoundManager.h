@@ -58,6 +58,12 @@ public:
     // The live instance, empty before the first Awake and after it is destroyed.
     static engine::core::Ref<SoundManager> instance;
 
+    // PlaySfx(sound) on the live instance; nothing when there is none (a scene run alone).
+    static void Play(Sound sound);
+    // Plays the clip field clip of the live instance (e.g. &SoundManager::Close) on the shared
+    // player; nothing when there is no instance or it is muted.
+    static void PlayClip(AudioClipRef SoundManager::*clip);
+
     bool Muet = false;
 
     AudioClipRef OpenCategory;

@@ -15,8 +15,6 @@ void SoundOnClick::Start() {
     });
 }
 
-void SoundOnClick::MakeSound() {
-    if (SoundManager::instance) SoundManager::instance->PlaySfx(sound);
-}
+void SoundOnClick::MakeSound() { SoundManager::Play(sound); }
 
 }  // namespace colorwood

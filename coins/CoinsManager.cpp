@@ -51,10 +51,6 @@ const char* const kRegistryKeys[] = {PrefKeys::UnlockedList, PrefKeys::ByNumberU
 
 std::string ActiveScene() { return engine::core::SceneManager::GetActiveScene().name(); }
 
-void Play(Sound sound) {
-    if (SoundManager::instance) SoundManager::instance->PlaySfx(sound);
-}
-
 void SetText(const Ref<engine::ui::Text>& text, int value) {
     if (text) text->SetText(std::to_string(value));
 }
@@ -159,7 +155,7 @@ void CoinsManager::Get() {
     CurrentScore = after;
     SetText(TotalScore, after);
     SaveScore();
-    Play(Sound::BuyItem);
+    SoundManager::Play(Sound::BuyItem);
     // The callback may open another sale; take it out first so it runs exactly once.
     std::function<void()> paid = std::move(action);
     action = nullptr;
@@ -303,7 +299,7 @@ Routine CoinsManager::CollectRoutine(int count, Vector3 target) {
                 const int shown = CurrentScore - m_inFlight;
                 ScoreDisplays::Notify(shown);
                 ShowBalance(shown);
-                Play(Sound::CollectCoins);
+                SoundManager::Play(Sound::CollectCoins);
                 Object::Destroy(coin);
             });
             ShrinkAway(coin, engine::core::Random::Range(0.7f, 0.9f), kBurstShrinkDelay);
@@ -370,7 +366,7 @@ void CoinsManager::ShowScorePanel(bool show) {
 void CoinsManager::ShowCoinsPanel() {
     if (IsFinalPanelOpen()) return;
     if (ActiveScene() == kColoringScene) ShowScorePanel(true);
-    Play(Sound::Click);
+    SoundManager::Play(Sound::Click);
     ShowBalance(CurrentScore);
     if (ParentPanel) ParentPanel->SetActive(true);
     OpenPanel(GetCoinsPanel.Get());
@@ -391,7 +387,7 @@ void CoinsManager::ShowPanel2() {
 }
 
 void CoinsManager::ShowFinalPanel() {
-    Play(Sound::Win);
+    SoundManager::Play(Sound::Win);
     if (ParentPanel) ParentPanel->SetActive(true);
     SetText(WinScoreText, WinScore);
     OpenPanel(FinalPanel.Get());
@@ -399,7 +395,7 @@ void CoinsManager::ShowFinalPanel() {
 
 void CoinsManager::CloseGetScorePanel() {
     if (isAnimating) return;
-    Play(Sound::Close);
+    SoundManager::Play(Sound::Close);
     SetScale(GetCoinsPanel.Get(), 0);
     if (ParentPanel) ParentPanel->SetActive(false);
     if (ActiveScene() == kColoringScene && ScorePanel) ScorePanel->SetActive(false);
@@ -407,7 +403,7 @@ void CoinsManager::CloseGetScorePanel() {
 
 void CoinsManager::BackToHome() {
     if (isAnimating) return;
-    Play(Sound::Close);
+    SoundManager::Play(Sound::Close);
     SetScale(FinalPanel.Get(), 0);
     if (ParentPanel) ParentPanel->SetActive(false);
     if (ScorePanel) ScorePanel->SetActive(false);

@@ -19,17 +19,6 @@ namespace {
 
 using engine::core::Vector3;
 
-// The gate plays its clips directly, so it honours the mute switch itself.
-void PlayClip(AudioClipRef SoundManager::*clip) {
-    SoundManager* sound = SoundManager::instance.Get();
-    if (sound == nullptr || sound->Muet) return;
-    sound->CreatGameSound(sound->*clip);
-}
-
-void PlaySfx(Sound effect) {
-    if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySfx(effect);
-}
-
 // Shakes the scale of one field's object; it comes back exactly to its scale at the start.
 void ShakeScale(engine::core::GameObject* field, float seconds, float randomness) {
     engine::core::Ref<engine::core::GameObject> target(field);
@@ -69,7 +58,7 @@ void ParentalGate::OnEnable() {
         if (pass) pass();
         return;
     }
-    PlayClip(&SoundManager::AskYourParent);
+    SoundManager::PlayClip(&SoundManager::AskYourParent);
     ClearFieldYear();
     if (engine::core::GameObject* dialog = Dialog()) {
         engine::core::Transform* box = dialog->transform();
@@ -116,7 +105,7 @@ void ParentalGate::ClearFieldYear() {
 
 void ParentalGate::FillFieldYear(int digit) {
     if (isLoading || digit < 0 || digit > 9) return;
-    PlayClip(&SoundManager::onClickSound);
+    SoundManager::PlayClip(&SoundManager::onClickSound);
     for (std::size_t i = 0; i < FieldYear.size(); ++i) {
         engine::ui::Text* field = FieldYear[i].Get();
         if (field == nullptr || !field->text().empty()) continue;
@@ -133,7 +122,7 @@ void ParentalGate::FillFieldYear(int digit) {
 
 void ParentalGate::Undo() {
     if (isLoading) return;
-    PlayClip(&SoundManager::Undo);
+    SoundManager::PlayClip(&SoundManager::Undo);
     for (std::size_t i = FieldYear.size(); i-- > 0;) {
         engine::ui::Text* field = FieldYear[i].Get();
         if (field == nullptr || field->text().empty()) continue;
@@ -146,7 +135,7 @@ void ParentalGate::Undo() {
 
 void ParentalGate::Close() {
     if (isLoading) return;
-    PlayClip(&SoundManager::Close);
+    SoundManager::PlayClip(&SoundManager::Close);
     Hide();
 }
 
@@ -171,7 +160,7 @@ engine::core::Routine ParentalGate::DoAction() {
             if (field) ShakeScale(field->gameObject(), 0.3f, 0.2f);
             co_await engine::core::NextFrame();
         }
-        PlaySfx(Sound::RightAnswer);
+        SoundManager::Play(Sound::RightAnswer);
         co_await engine::core::WaitForSeconds(kAnswerPause);
         OnButtonClickDelegate pass = std::move(action);
         action = nullptr;
@@ -182,7 +171,7 @@ engine::core::Routine ParentalGate::DoAction() {
             if (field) ShakeScale(field->gameObject(), 0.2f, 0.0f);
             co_await engine::core::WaitForSeconds(0.1);
         }
-        PlaySfx(Sound::WroungAnswer);
+        SoundManager::Play(Sound::WroungAnswer);
         co_await engine::core::WaitForSeconds(kAnswerPause);
         action = nullptr;
         ClearFieldYear();

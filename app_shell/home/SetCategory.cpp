@@ -12,8 +12,7 @@ engine::ui::Toggle* SetCategory::Toggle() const {
 }
 
 void SetCategory::OnPointerClick(engine::ui::PointerEventData&) {
-    SoundManager* sound = SoundManager::instance.Get();
-    if (sound && !sound->Muet) sound->CreatGameSound(sound->Close);
+    SoundManager::PlayClip(&SoundManager::Close);
     GameManager* home = GameManager::instance.Get();
     if (home && home->SelectedCategoryID != CategoryID) home->LoadCategory(CategoryID, true);
 }

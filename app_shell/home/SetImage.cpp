@@ -43,12 +43,6 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-// Plays clip on the shared player unless the app is muted.
-void PlayClip(AudioClipRef SoundManager::*clip) {
-    SoundManager* sound = SoundManager::instance.Get();
-    if (sound && !sound->Muet) sound->CreatGameSound(sound->*clip);
-}
-
 }  // namespace
 
 void SetImage::SetLoadingPlay(bool play) {
@@ -209,7 +203,7 @@ void SetImage::Shake() {
 void SetImage::OnPointerClick(engine::ui::PointerEventData&) {
     Shake();
     if (LockedByCoins) {
-        PlayClip(&SoundManager::ClickButton);
+        SoundManager::PlayClip(&SoundManager::ClickButton);
         const Ref<SetImage> self(this);
         if (CoinWallet::Show) {
             CoinWallet::Show(m_coins, [self] {
@@ -221,11 +215,11 @@ void SetImage::OnPointerClick(engine::ui::PointerEventData&) {
         return;
     }
     if (IsPromo) {
-        PlayClip(&SoundManager::onClickSound);
+        SoundManager::PlayClip(&SoundManager::onClickSound);
         engine::plugins::Application::OpenURL("market://details?id=" + url);
         return;
     }
-    PlayClip(&SoundManager::onClickSound3);
+    SoundManager::PlayClip(&SoundManager::onClickSound3);
     Globale::SelectedImageID = ImageID;
     Globale::SelectedCategoryID = m_categoryId;
     if (GameManager::instance) GameManager::instance->Play();
