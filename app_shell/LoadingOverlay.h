@@ -3,6 +3,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
+namespace engine::ui {
+class RectTransform;
+}
+
 namespace colorwood {
 
 // The friendly animation of the loading panel: the spinner turns, and three colored stars hop
@@ -22,7 +26,12 @@ protected:
     void Update() override;
 
 private:
+    static constexpr int kStars = 3;
+
     float m_time = 0.0f;
+    // Kept by Build, so a frame need not look the pieces up by name.
+    engine::core::Ref<engine::core::GameObject> m_spinner;
+    engine::core::Ref<engine::ui::RectTransform> m_stars[kStars];
 };
 
 }  // namespace colorwood
