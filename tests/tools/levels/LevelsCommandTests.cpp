@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 
 #include "color_by_number/LevelWriter.h"
+#include "tests/tools/CommandOutcome.h"
 #include "tests/tools/levels/LevelTestSupport.h"
 #include "tools/levels/LevelsCommand.h"
 #include "tools/levels/PngFile.h"
@@ -16,17 +16,8 @@ using colorwood::bynumber::Shape;
 using colorwood::bynumber::ShapesData;
 using test::TempFolder;
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome RunTool(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = LevelsCommand::Run(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using Outcome = CommandOutcome;
+const auto RunTool = RunCommand<LevelsCommand>;
 
 std::size_t LineCount(const std::string& text) {
     return std::size_t(std::count(text.begin(), text.end(), '\n'));

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "tests/tools/CommandOutcome.h"
 #include "tools/lineart/ImageFile.h"
 #include "tools/lineart/LineArtCommand.h"
 
@@ -12,17 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome RunTool(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = LineArtCommand::Run(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using Outcome = CommandOutcome;
+const auto RunTool = RunCommand<LineArtCommand>;
 
 // A circle outlined in black with a yellow fill, and a credit block.
 const char* kCircle =

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
+#include "tests/tools/CommandOutcome.h"
 #include "tools/sounds/RecipeBook.h"
 #include "tools/sounds/SoundsCommand.h"
 #include "tools/sounds/WavFile.h"
@@ -14,17 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome RunTool(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = SoundsCommand::Run(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using Outcome = CommandOutcome;
+const auto RunTool = RunCommand<SoundsCommand>;
 
 std::vector<std::uint8_t> Bytes(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
