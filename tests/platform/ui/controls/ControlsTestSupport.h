@@ -1,54 +1,31 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/input/Input.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
+#include "tests/platform/ui/UiTestSupport.h"
 
 namespace engine::ui::testing {
 
-// An engine on the fixed 1/60 s step with input, an event system and a screen-overlay canvas on
-// a 200 x 200 screen, where one canvas unit is one pixel. The pointer is the mouse, which plays
-// the first finger while its left button is down, as on a desktop.
-class ControlsTest : public ::testing::Test {
+// The UI fixture on a 200 x 200 screen with an event system. The pointer is the mouse, which
+// plays the first finger while its left button is down, as on a desktop.
+class ControlsTest : public UiTest {
 protected:
-    static constexpr float kStep = 1.0f / 60.0f;
+    ControlsTest() : UiTest(200, 200) {}
 
     void SetUp() override {
-        core::Log::SetEcho(false);
-        render::Screen::SetSize(200, 200);
-        engine.AddFrameHook(core::FramePhase::Input, [this] { input.BeginFrame(); });
-        engine.AddFrameHook(core::FramePhase::Render, [] { render::Camera::RenderAll(); });
-        canvas = core::GameObject::Create("Canvas")->AddComponent<Canvas>();
+        UiTest::SetUp();
         eventSystem = core::GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     }
 
     void Frame(int count = 1) {
-        for (int i = 0; i < count; ++i) engine.Frame(1.0 / 60.0);
+        for (int i = 0; i < count; ++i) UiTest::Frame();
     }
 
-    // A child of parent anchored and pivoted at parent's bottom-left corner, covering
-    // (x, y, w, h) of it, canvas units.
-    static RectTransform* Box(const std::string& name, core::GameObject* parent, float x, float y,
-                              float w, float h) {
-        RectTransform* rt = RectTransform::Create(name, parent);
-        rt->SetAnchors({0, 0}, {0, 0});
-        rt->SetPivot({0, 0});
-        rt->SetAnchoredPosition({x, y});
-        rt->SetSizeDelta({w, h});
-        return rt;
-    }
-    // The same with a white image on it, which pointer rays hit.
+    // A box (see UiTest::Box) with a white image on it, which pointer rays hit.
     static Image* ImageBox(const std::string& name, core::GameObject* parent, float x, float y,
                            float w, float h) {
         return Box(name, parent, x, y, w, h)->gameObject()->AddComponent<Image>();
@@ -79,9 +56,6 @@ protected:
         Frame();
     }
 
-    input::Input input;
-    core::Engine engine;
-    Canvas* canvas = nullptr;
     EventSystem* eventSystem = nullptr;
 };
 

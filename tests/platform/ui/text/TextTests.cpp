@@ -16,6 +16,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "tests/platform/ui/UiTestSupport.h"
 
 namespace engine::ui {
 namespace {
@@ -25,39 +26,24 @@ using core::Vector2;
 
 constexpr Color32 kNone{0, 0, 0, 0};
 
-std::string Describe(Color32 c) {
-    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
-           std::to_string(c.a) + ")";
-}
+using testing::Describe;
 
-// An engine and a screen-overlay canvas over a 40 x 24 screen where one canvas unit is one
-// pixel; each frame renders like the app's.
-class TextTest : public ::testing::Test {
+// The UI fixture over a 40 x 24 screen with a font of its own, so each test starts from an
+// empty atlas.
+class TextTest : public testing::UiTest {
 protected:
+    TextTest() : UiTest(40, 24) {}
+
     void SetUp() override {
-        core::Log::SetEcho(false);
-        render::Screen::SetSize(40, 24);
-        engine.AddFrameHook(core::FramePhase::Render, [] { render::Camera::RenderAll(); });
-        canvas = core::GameObject::Create("Canvas")->AddComponent<Canvas>();
-        // A font of its own, so each test starts from an empty atlas.
+        UiTest::SetUp();
         font = Font::Load(Font::defaultFontPath);
         ASSERT_NE(font, nullptr);
     }
 
-    void Frame() { engine.Frame(1.0 / 60.0); }
-
-    static Color32 Pixel(int x, int y) {
-        return render::Screen::Framebuffer().ColorBuffer().GetPixel32(x, y);
-    }
-
     // A text in (x, y, w, h) of the screen, anchored and pivoted at its bottom-left corner.
     Text* MakeText(const std::string& content, float x, float y, float w, float h, int size) {
-        RectTransform* rt = RectTransform::Create("Text", canvas->gameObject());
-        rt->SetAnchors({0, 0}, {0, 0});
-        rt->SetPivot({0, 0});
-        rt->SetAnchoredPosition({x, y});
-        rt->SetSizeDelta({w, h});
-        Text* text = rt->gameObject()->AddComponent<Text>();
+        Text* text =
+            Box("Text", canvas->gameObject(), x, y, w, h)->gameObject()->AddComponent<Text>();
         text->SetFont(font);
         text->SetFontSize(size);
         text->SetText(content);
@@ -66,8 +52,6 @@ protected:
 
     float Advance(char32_t c, int size) { return font->GetAdvance(c, size, FontStyle::Normal); }
 
-    core::Engine engine;
-    Canvas* canvas = nullptr;
     std::shared_ptr<Font> font;
 };
 
