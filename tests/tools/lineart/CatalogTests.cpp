@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include "tests/tools/SoundClipNames.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -146,18 +148,10 @@ TEST(Catalog, EveryClipArtPageIsCredited) {
 }
 
 TEST(Catalog, EverySoundClipIsBuilt) {
-    const char* clips[] = {
-        "onClickSound", "onClickSound2",    "onClickSound3",  "Close",
-        "RateUs",       "MoreGame",         "WinSound",       "Valide",
-        "Undo",         "ByNumberGameOver", "ByNumberOnFill", "ByNumberOnClickColor",
-        "OnFill",       "OnBrush",          "PhotoSaved",     "OnFinishDrawring",
-        "OpenCategory", "OpenScene",        "RightAnswer",    "WroungAnswer",
-        "ClickButton",  "CollectCoins",     "BuyItem",        "AskYourParent",
-        "FillMode",     "BrushMode",        "PatternMode",    "MagnifyGlass",
-        "StickersMode", "ColorMode",        "GlitterMode",    "ShareYourArt",
-        "SaveYourArt",  "TrashBin"};
-    for (const char* clip : clips) {
-        EXPECT_GT(fs::file_size(kResources / "Sounds" / (std::string(clip) + ".wav")), 44u) << clip;
+    std::vector<std::string> clips = tools::kSynthesisedClipNames;
+    clips.push_back("AskYourParent");
+    for (const std::string& clip : clips) {
+        EXPECT_GT(fs::file_size(kResources / "Sounds" / (clip + ".wav")), 44u) << clip;
     }
     int voices = 0;
     while (fs::exists(kResources / "Sounds" / "Voice" / (std::to_string(voices) + ".wav")))

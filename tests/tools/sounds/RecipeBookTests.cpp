@@ -4,27 +4,16 @@
 #include <cstdlib>
 #include <set>
 
+#include "tests/tools/SoundClipNames.h"
 #include "tools/sounds/RecipeBook.h"
 
 namespace tools::sounds {
 namespace {
 
-// The sound manager's clip fields and its tool clips; AskYourParent is spoken instead.
-const std::vector<std::string> kClipFields = {
-    "onClickSound", "onClickSound2",    "onClickSound3",  "Close",
-    "RateUs",       "MoreGame",         "WinSound",       "Valide",
-    "Undo",         "ByNumberGameOver", "ByNumberOnFill", "ByNumberOnClickColor",
-    "OnFill",       "OnBrush",          "PhotoSaved",     "OnFinishDrawring",
-    "OpenCategory", "OpenScene",        "RightAnswer",    "WroungAnswer",
-    "ClickButton",  "CollectCoins",     "BuyItem",        "FillMode",
-    "BrushMode",    "PatternMode",      "MagnifyGlass",   "StickersMode",
-    "ColorMode",    "GlitterMode",      "ShareYourArt",   "SaveYourArt",
-    "TrashBin"};
-
 TEST(RecipeBook, HasExactlyOneRecipePerClipField) {
     std::vector<std::string> names;
     for (const Recipe& r : RecipeBook::All()) names.push_back(r.name);
-    std::vector<std::string> expected = kClipFields;
+    std::vector<std::string> expected = kSynthesisedClipNames;
     std::sort(names.begin(), names.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);

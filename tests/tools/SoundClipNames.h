@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tools {
+
+// The sound manager's clip fields and its tool clips, each a synthesised effect. The spoken
+// AskYourParent clip is not among them.
+inline const std::vector<std::string> kSynthesisedClipNames = {
+    "onClickSound", "onClickSound2",    "onClickSound3",  "Close",
+    "RateUs",       "MoreGame",         "WinSound",       "Valide",
+    "Undo",         "ByNumberGameOver", "ByNumberOnFill", "ByNumberOnClickColor",
+    "OnFill",       "OnBrush",          "PhotoSaved",     "OnFinishDrawring",
+    "OpenCategory", "OpenScene",        "RightAnswer",    "WroungAnswer",
+    "ClickButton",  "CollectCoins",     "BuyItem",        "FillMode",
+    "BrushMode",    "PatternMode",      "MagnifyGlass",   "StickersMode",
+    "ColorMode",    "GlitterMode",      "ShareYourArt",   "SaveYourArt",
+    "TrashBin"};
+
+}  // namespace tools
