@@ -413,40 +413,34 @@ void CoinsManager::BackToHome() {
     Switch(kHomeScene);
 }
 
-void CoinsManager::ReplayMiniGame() {
-    if (isAnimating) return;
+void CoinsManager::ClosePanels() {
     SetScale(GetCoinsPanel.Get(), 0);
     SetScale(FinalPanel.Get(), 0);
     if (ParentPanel) ParentPanel->SetActive(false);
+}
+
+void CoinsManager::ReplayMiniGame() {
+    if (isAnimating) return;
+    ClosePanels();
     WinScore = 0;
     if (ReplayGame) ReplayGame();
 }
 
-void CoinsManager::PlayMiniGame1() {
+void CoinsManager::PlayMiniGame(const std::string& sceneName,
+                                const std::function<void()>& backToGame) {
     if (isAnimating) return;
-    SetScale(GetCoinsPanel.Get(), 0);
-    SetScale(FinalPanel.Get(), 0);
-    if (ParentPanel) ParentPanel->SetActive(false);
+    ClosePanels();
     const std::string scene = ActiveScene();
-    if (scene == kColoringScene && BackToMiniGame1) {
-        BackToMiniGame1();
-    } else if (scene != kShadowScene) {
-        Switch(kShadowScene);
+    if (scene == kColoringScene && backToGame) {
+        backToGame();
+    } else if (scene != sceneName) {
+        Switch(sceneName);
     }
 }
 
-void CoinsManager::PlayMiniGame2() {
-    if (isAnimating) return;
-    SetScale(GetCoinsPanel.Get(), 0);
-    SetScale(FinalPanel.Get(), 0);
-    if (ParentPanel) ParentPanel->SetActive(false);
-    const std::string scene = ActiveScene();
-    if (scene == kColoringScene && BackToMiniGame2) {
-        BackToMiniGame2();
-    } else if (scene != kJumpingScene) {
-        Switch(kJumpingScene);
-    }
-}
+void CoinsManager::PlayMiniGame1() { PlayMiniGame(kShadowScene, BackToMiniGame1); }
+
+void CoinsManager::PlayMiniGame2() { PlayMiniGame(kJumpingScene, BackToMiniGame2); }
 
 void CoinsManager::Switch(const std::string& sceneName) {
     if (DisablePanel::instance) {

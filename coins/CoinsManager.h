@@ -146,6 +146,11 @@ private:
     // Grows panel from scale 0 and 180 degrees to its full size, upright.
     void OpenPanel(engine::core::GameObject* panel);
     static void SetScale(engine::core::GameObject* panel, float scale);
+    // Shrinks the coin and final panels away and hides their backdrop, at once.
+    void ClosePanels();
+    // Leaves the panels for a mini-game: on the coloring page through backToGame when it is
+    // set, elsewhere by switching to sceneName unless that scene is already open.
+    void PlayMiniGame(const std::string& sceneName, const std::function<void()>& backToGame);
     void Switch(const std::string& sceneName);
     // Completes or refunds a sale that was cut short by the end of the app.
     void RecoverPendingSale();
