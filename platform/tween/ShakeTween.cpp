@@ -16,12 +16,6 @@ constexpr float kDegrees = core::Mathf::PI / 180.0f;
 // A guard against absurd vibrato values: a shake never has more corners than this.
 constexpr int kMaxOffsets = 1000;
 
-Vector3 Cross(Vector3 a, Vector3 b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
 Vector3 RandomUnit(bool planar) {
     if (planar) {
         const float angle = Random::Range(0.0f, 360.0f) * kDegrees;
@@ -58,9 +52,9 @@ Vector3 ShakeTween::NextDirection(Vector3 previous) const {
     if (m_planar) return {back.x * c - back.y * s, back.x * s + back.y * c, 0.0f};
     // Turn about a random axis at right angles to the way back (Rodrigues' rotation).
     Vector3 axis = RandomUnit(false);
-    axis = (axis - back * Dot(axis, back)).Normalized();
+    axis = (axis - back * Vector3::Dot(axis, back)).Normalized();
     if (axis == Vector3{}) return back;
-    return back * c + Cross(axis, back) * s;
+    return back * c + Vector3::Cross(axis, back) * s;
 }
 
 void ShakeTween::Startup() {

@@ -17,11 +17,9 @@ using core::Vector3;
 
 constexpr float kStep = 1.0f / 64.0f;
 
-float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
 // Angle in degrees between two non-zero vectors.
 float AngleBetween(Vector3 a, Vector3 b) {
-    const float c = Dot(a, b) / (a.Magnitude() * b.Magnitude());
+    const float c = Vector3::Dot(a, b) / (a.Magnitude() * b.Magnitude());
     return std::acos(std::fmax(-1.0f, std::fmin(1.0f, c))) * 180.0f / core::Mathf::PI;
 }
 
