@@ -3,14 +3,9 @@
 #include <algorithm>
 
 #include "platform/core/Component.h"
+#include "platform/core/Time.h"
 
 namespace engine::core {
-namespace {
-
-// Sums of the fixed step land within rounding of the due time; count them as there.
-constexpr double kTimeEpsilon = 1e-6;
-
-}  // namespace
 
 void DelayedCalls::Add(Component* owner, std::weak_ptr<void> guard, std::string name,
                        double dueTime, double repeatSeconds, std::function<void()> fn) {
@@ -55,7 +50,7 @@ std::size_t DelayedCalls::PendingCount() const {
 void DelayedCalls::RunDue(double now) {
     std::vector<Call*> due;
     for (auto& call : m_calls) {
-        if (!call->done && call->due <= now + kTimeEpsilon) due.push_back(call.get());
+        if (!call->done && call->due <= now + kDueTimeEpsilon) due.push_back(call.get());
     }
     std::sort(due.begin(), due.end(), [](const Call* a, const Call* b) {
         return a->due != b->due ? a->due < b->due : a->id < b->id;

@@ -9,9 +9,6 @@
 namespace engine::core {
 namespace {
 
-// Sums of the fixed step land within rounding of the due time; count them as there.
-constexpr double kTimeEpsilon = 1e-6;
-
 bool IsDue(detail::RoutineWait& wait, const Clock& clock, bool endOfFrame) {
     using detail::WaitKind;
     if (wait.kind == WaitKind::EndOfFrame) {
@@ -24,9 +21,9 @@ bool IsDue(detail::RoutineWait& wait, const Clock& clock, bool endOfFrame) {
         case WaitKind::NextFrame:
             return true;
         case WaitKind::Seconds:
-            return clock.time + kTimeEpsilon >= wait.until;
+            return clock.time + kDueTimeEpsilon >= wait.until;
         case WaitKind::RealSeconds:
-            return clock.realtimeSinceStartup + kTimeEpsilon >= wait.until;
+            return clock.realtimeSinceStartup + kDueTimeEpsilon >= wait.until;
         case WaitKind::Until:
             return !wait.predicate || wait.predicate();
         case WaitKind::While:
@@ -72,7 +69,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
 }
 
 void RoutineScheduler::Resume(detail::RoutineTask* task) {
-    if (task->freed || task->stopped || task->finished || task->stack.empty()) return;
+    if (!task->IsActive() || task->stack.empty()) return;
     ++m_depth;
     ++task->running;
     task->wait = {};
@@ -124,15 +121,14 @@ void RoutineScheduler::StopAll(const Component* owner) {
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
     for (const auto& task : m_tasks) {
-        if (task->id == handle.id) return !task->freed && !task->stopped && !task->finished;
+        if (task->id == handle.id) return task->IsActive();
     }
     return false;
 }
 
 std::size_t RoutineScheduler::ActiveCount() const {
     return static_cast<std::size_t>(
-        std::count_if(m_tasks.begin(), m_tasks.end(),
-                      [](const auto& t) { return !t->freed && !t->stopped && !t->finished; }));
+        std::count_if(m_tasks.begin(), m_tasks.end(), [](const auto& t) { return t->IsActive(); }));
 }
 
 void RoutineScheduler::ResumeDue(const Clock& clock, bool endOfFrame) {
@@ -141,7 +137,7 @@ void RoutineScheduler::ResumeDue(const Clock& clock, bool endOfFrame) {
     const std::size_t count = m_tasks.size();
     for (std::size_t i = 0; i < count; ++i) {
         detail::RoutineTask* task = m_tasks[i].get();
-        if (task->freed || task->stopped || task->finished || task->running > 0) continue;
+        if (!task->IsActive() || task->running > 0) continue;
         if (task->owner->IsDestroyPending()) continue;
         if (IsDue(task->wait, clock, endOfFrame)) Resume(task);
     }

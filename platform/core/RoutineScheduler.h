@@ -26,6 +26,9 @@ struct RoutineTask {
     bool finished = false;
     bool stopped = false;
     bool freed = false;
+
+    // Neither finished nor stopped (and so its frames are still there).
+    bool IsActive() const { return !freed && !stopped && !finished; }
 };
 
 }  // namespace detail

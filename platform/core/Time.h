@@ -23,6 +23,10 @@ public:
     std::int64_t frameCount = 0;
 };
 
+// Sums of the fixed step land within rounding of a due time: routines and delayed calls
+// count a moment this close to it (in seconds) as there.
+inline constexpr double kDueTimeEpsilon = 1e-6;
+
 // Frame time, read by components: a static facade over the current Engine's clock (zeros
 // when there is no engine).
 // deltaTime = min(real frame time, maximumDeltaTime) x timeScale; time sums deltaTime.
