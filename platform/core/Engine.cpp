@@ -152,6 +152,11 @@ void Engine::RunHooks(FramePhase phase) {
 void Engine::Register(Component* component) {
     component->m_slot = m_behaviours.size();
     m_behaviours.push_back(component);
+    if (m_constructionDepth > 0) {
+        HoldForConstruction(component);
+    } else {
+        SyncComponent(component);
+    }
 }
 
 void Engine::Unregister(Component* component) {

@@ -91,6 +91,8 @@ private:
 
     static Engine& Require();
 
+    // Enters a component just attached to its object into the frame loop, and runs its Awake
+    // and OnEnable now or, inside a ConstructionScope, when the scope ends.
     void Register(Component* component);
     void Unregister(Component* component);
     // Runs Awake, OnEnable or OnDisable as the component's state now calls for.

@@ -163,7 +163,7 @@ GameObject* GameObject::FindChild(std::string_view nameOrPath) const {
 }
 
 int GameObject::GetSiblingIndex() const {
-    const auto& list = m_parent != nullptr ? m_parent->m_children : m_scene->m_roots;
+    const auto& list = Siblings();
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (list[i].get() == this) return static_cast<int>(i);
     }
@@ -171,7 +171,7 @@ int GameObject::GetSiblingIndex() const {
 }
 
 void GameObject::SetSiblingIndex(int index) {
-    auto& list = m_parent != nullptr ? m_parent->m_children : m_scene->m_roots;
+    auto& list = Siblings();
     const int current = GetSiblingIndex();
     const int target = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
     if (current == target) return;
@@ -181,7 +181,7 @@ void GameObject::SetSiblingIndex(int index) {
 }
 
 void GameObject::SetAsLastSibling() {
-    const auto& list = m_parent != nullptr ? m_parent->m_children : m_scene->m_roots;
+    const auto& list = Siblings();
     SetSiblingIndex(static_cast<int>(list.size()) - 1);
 }
 
@@ -243,11 +243,6 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     m_components.push_back(std::move(component));
     if (m_transform == nullptr) m_transform = dynamic_cast<Transform*>(raw);
     engine.Register(raw);
-    if (engine.m_constructionDepth > 0) {
-        engine.HoldForConstruction(raw);
-    } else {
-        engine.SyncComponent(raw);
-    }
     return raw;
 }
 
@@ -264,21 +259,20 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
         m_components.insert(m_components.begin(), std::move(transform));
     }
     m_transform = raw;
-    engine.Register(raw);
     if (old != nullptr) {
         old->m_destroyPending = true;
         engine.Bury(std::move(old));
     }
-    if (engine.m_constructionDepth > 0) {
-        engine.HoldForConstruction(raw);
-    } else {
-        engine.SyncComponent(raw);
-    }
+    engine.Register(raw);
     return raw;
 }
 
+std::vector<std::unique_ptr<GameObject>>& GameObject::Siblings() const {
+    return m_parent != nullptr ? m_parent->m_children : m_scene->m_roots;
+}
+
 std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
-    auto& list = m_parent != nullptr ? m_parent->m_children : m_scene->m_roots;
+    auto& list = Siblings();
     auto it = std::find_if(list.begin(), list.end(), [this](const std::unique_ptr<GameObject>& o) {
         return o.get() == this;
     });

@@ -102,6 +102,8 @@ private:
 
     Component* AttachComponent(std::unique_ptr<Component> component);
     Transform* ReplaceTransform(std::unique_ptr<Transform> transform);
+    // The list that owns this object: its parent's children or its scene's roots.
+    std::vector<std::unique_ptr<GameObject>>& Siblings() const;
     // Removes this object from its parent's or scene's list, handing over its ownership.
     std::unique_ptr<GameObject> DetachFromOwner();
     void AttachToScene(Scene* scene, std::unique_ptr<GameObject> self);
