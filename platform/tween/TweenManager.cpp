@@ -14,6 +14,11 @@ namespace {
 // KillAll gives callbacks that keep starting tweens this many rounds before it gives up.
 constexpr int kMaxKillRounds = 100;
 
+// Runs on the manager's clock: alive and not moved by a sequence.
+bool IsLiveTopLevel(const std::shared_ptr<Tween>& tween) {
+    return tween->IsAlive() && !tween->IsInSequence();
+}
+
 }  // namespace
 
 TweenManager::TweenManager() = default;
@@ -79,7 +84,7 @@ void TweenManager::Update(float deltaSeconds, float unscaledDeltaSeconds) {
     const std::size_t count = m_tweens.size();
     for (std::size_t i = 0; i < count; ++i) {
         const std::shared_ptr<Tween> tween = m_tweens[i];
-        if (!tween->IsAlive() || tween->IsInSequence()) continue;
+        if (!IsLiveTopLevel(tween)) continue;
         tween->Advance(tween->Time() == TweenTime::Unscaled ? unscaledDeltaSeconds : deltaSeconds);
     }
     m_updating = false;
@@ -87,16 +92,14 @@ void TweenManager::Update(float deltaSeconds, float unscaledDeltaSeconds) {
 }
 
 void TweenManager::Sweep() {
-    std::erase_if(m_tweens, [](const std::shared_ptr<Tween>& t) {
-        return !t->IsAlive() || t->IsInSequence();
-    });
+    std::erase_if(m_tweens, [](const std::shared_ptr<Tween>& t) { return !IsLiveTopLevel(t); });
 }
 
 std::vector<std::shared_ptr<Tween>> TweenManager::LiveTopLevel() const {
     std::vector<std::shared_ptr<Tween>> live;
     live.reserve(m_tweens.size());
     for (const auto& t : m_tweens) {
-        if (t->IsAlive() && !t->IsInSequence()) live.push_back(t);
+        if (IsLiveTopLevel(t)) live.push_back(t);
     }
     return live;
 }
@@ -117,21 +120,18 @@ int TweenManager::KillByTarget(const void* target, bool complete) {
 
 int TweenManager::KillAll(bool complete) {
     int hits = 0;
-    for (const auto& tween : LiveTopLevel()) {
-        if (!tween->IsAlive()) continue;
-        tween->Kill(complete);
-        ++hits;
-    }
+    // Round 0 kills what was running; later rounds kill what the callbacks started meanwhile,
+    // without completing them.
     for (int round = 0;; ++round) {
-        const auto born = LiveTopLevel();
-        if (born.empty()) break;
-        if (round == kMaxKillRounds) {
+        const auto live = LiveTopLevel();
+        if (live.empty()) break;
+        if (round > kMaxKillRounds) {
             core::Log::Error("Tween: KillAll gave up on callbacks that keep starting tweens");
             break;
         }
-        for (const auto& tween : born) {
+        for (const auto& tween : live) {
             if (!tween->IsAlive()) continue;
-            tween->Kill(false);
+            tween->Kill(complete && round == 0);
             ++hits;
         }
     }
@@ -150,7 +150,7 @@ int TweenManager::CompleteAll() {
 
 bool TweenManager::IsTweening(const void* target) const {
     for (const auto& tween : m_tweens) {
-        if (!tween->IsAlive() || tween->IsInSequence()) continue;
+        if (!IsLiveTopLevel(tween)) continue;
         if (tween->Target() == target) return true;
         if (auto* sequence = dynamic_cast<const SequenceTween*>(tween.get())) {
             if (sequence->ContainsTarget(target)) return true;
@@ -161,8 +161,7 @@ bool TweenManager::IsTweening(const void* target) const {
 
 std::size_t TweenManager::ActiveCount() const {
     return static_cast<std::size_t>(
-        std::count_if(m_tweens.begin(), m_tweens.end(),
-                      [](const auto& t) { return t->IsAlive() && !t->IsInSequence(); }));
+        std::count_if(m_tweens.begin(), m_tweens.end(), IsLiveTopLevel));
 }
 
 }  // namespace engine::tween
