@@ -84,8 +84,7 @@ int RunScripted(const LaunchOptions& options, engine::sdl::SdlBackend* window) {
     engine::headless::HeadlessBackend backend(SettingsFrom(options));
     if (window) {
         backend.SetAfterFrame([&] {
-            engine::input::Input ignored;  // window input is not taken during a script
-            window->PumpEvents(ignored);
+            window->DiscardEvents();  // window input is not taken during a script
             window->Present(backend.runtime().FramePixels(), backend.runtime().FrameWidth(),
                             backend.runtime().FrameHeight());
         });

@@ -188,6 +188,15 @@ bool SdlBackend::PumpEvents(input::Input& input) {
     return true;
 }
 
+bool SdlBackend::DiscardEvents() {
+    SDL_Event event;
+    bool open = true;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) open = false;
+    }
+    return open;
+}
+
 double SdlBackend::Now() const {
     return static_cast<double>(SDL_GetPerformanceCounter() - m_state->start) /
            static_cast<double>(SDL_GetPerformanceFrequency());

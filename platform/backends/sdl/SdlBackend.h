@@ -35,6 +35,9 @@ public:
 
     // Moves pending window events into input. Returns false once the user closed the window.
     bool PumpEvents(input::Input& input);
+    // Empties the window's event queue without taking its input (while a script drives the
+    // app). Returns false once the user closed the window.
+    bool DiscardEvents();
     // Seconds since Open on the real clock.
     double Now() const;
     // Shows an RGBA8 frame whose row 0 is the bottom row.
