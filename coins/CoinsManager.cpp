@@ -4,10 +4,12 @@
 #include <charconv>
 #include <vector>
 
-#include "app_shell/DisablePanel.h"
-#include "app_shell/PrefKeys.h"
-#include "app_shell/SoundManager.h"
-#include "app_shell/gate/ParentalGate.h"
+#include "app_shell/services/DisablePanel.h"
+#include "app_shell/keys/PrefKeys.h"
+#include "app_shell/sound/SoundManager.h"
+#include "app_shell/keys/SceneNames.h"
+#include "app_shell/kit/SceneKit.h"
+#include "app_shell/services/SceneSwitch.h"
 #include "coins/IScoreDisplay.h"
 #include "coins/UnlockRegistry.h"
 #include "platform/core/AppLifetime.h"
@@ -41,10 +43,9 @@ Ref<CoinsManager> CoinsManager::instance;
 
 namespace {
 
-constexpr const char* kColoringScene = "Coloring";
-constexpr const char* kShadowScene = "Game 2";
-constexpr const char* kJumpingScene = "Zadid Ororid";
-constexpr const char* kHomeScene = "Game";
+constexpr const char* kColoringScene = SceneNames::Coloring;
+constexpr const char* kShadowScene = SceneNames::Shadow;
+constexpr const char* kJumpingScene = SceneNames::Jumping;
 
 const char* const kRegistryKeys[] = {PrefKeys::UnlockedList, PrefKeys::ByNumberUnlockedList,
                                      PrefKeys::GlowUnlockedList};
@@ -100,12 +101,7 @@ void CoinsManager::Awake() {
 }
 
 void CoinsManager::FitSafeArea() {
-    if (!SafeArea) return;
-    const float w = static_cast<float>(engine::input::Screen::width());
-    const float h = static_cast<float>(engine::input::Screen::height());
-    if (w <= 0 || h <= 0) return;
-    const engine::core::Rect safe = engine::input::Screen::safeArea();
-    SafeArea->SetAnchors({safe.x / w, safe.y / h}, {safe.xMax() / w, safe.yMax() / h});
+    scenekit::FitSafeArea(SafeArea.Get());
 }
 
 void CoinsManager::ShowBalance(int balance) {
@@ -373,17 +369,11 @@ void CoinsManager::ShowCoinsPanel() {
 }
 
 void CoinsManager::ShowPanel2() {
-    ParentalGate* gate = nullptr;
-    if (DisablePanel::instance && DisablePanel::instance->parental)
-        gate = DisablePanel::instance->parental->GetComponent<ParentalGate>();
-    if (!gate) {
-        Log::Error("Coins: no parental gate, the coin panel stays closed");
-        return;
-    }
-    gate->action = [] {
-        if (instance) instance->ShowCoinsPanel();
-    };
-    gate->gameObject()->SetActive(true);
+    DisablePanel::OpenBehindGate(
+        [] {
+            if (instance) instance->ShowCoinsPanel();
+        },
+        "the coin panel");
 }
 
 void CoinsManager::ShowFinalPanel() {
@@ -410,7 +400,7 @@ void CoinsManager::BackToHome() {
     StopAllCoroutines();
     CancelInvoke();
     WinScore = 0;
-    Switch(kHomeScene);
+    SwitchScene(SceneNames::Home);
 }
 
 void CoinsManager::ClosePanels() {
@@ -434,22 +424,12 @@ void CoinsManager::PlayMiniGame(const std::string& sceneName,
     if (scene == kColoringScene && backToGame) {
         backToGame();
     } else if (scene != sceneName) {
-        Switch(sceneName);
+        SwitchScene(sceneName);
     }
 }
 
 void CoinsManager::PlayMiniGame1() { PlayMiniGame(kShadowScene, BackToMiniGame1); }
 
 void CoinsManager::PlayMiniGame2() { PlayMiniGame(kJumpingScene, BackToMiniGame2); }
-
-void CoinsManager::Switch(const std::string& sceneName) {
-    if (DisablePanel::instance) {
-        DisablePanel::instance->LoadScene(sceneName, false);
-        return;
-    }
-    // Without the overlay (a scene started on its own) the switch happens at once.
-    Log::Error("Coins: no loading overlay, switching to " + sceneName + " directly");
-    engine::core::SceneManager::LoadSceneAsync(sceneName);
-}
 
 }  // namespace colorwood

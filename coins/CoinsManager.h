@@ -33,8 +33,10 @@ public:
     // The live wallet, empty before the first one wakes and after it is gone.
     static engine::core::Ref<CoinsManager> instance;
 
+    // The balance of the very first start (no "Score" stored yet).
+    static constexpr int kStartingBalance = 100;
     // Balance given on the very first start (no "Score" yet).
-    int StarScore = 100;
+    int StarScore = kStartingBalance;
     // Balance text of the score panel.
     engine::core::Ref<engine::ui::Text> score;
     // Balance text of the coin panel; flying interface coins head for it.
@@ -151,7 +153,7 @@ private:
     // Leaves the panels for a mini-game: on the coloring page through backToGame when it is
     // set, elsewhere by switching to sceneName unless that scene is already open.
     void PlayMiniGame(const std::string& sceneName, const std::function<void()>& backToGame);
-    void Switch(const std::string& sceneName);
+
     // Completes or refunds a sale that was cut short by the end of the app.
     void RecoverPendingSale();
 

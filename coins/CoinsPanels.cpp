@@ -1,7 +1,7 @@
 // The wallet's object tree: its canvas, the score panel, the backdrop and the two big panels.
 #include <functional>
 
-#include "app_shell/scenes/SceneKit.h"
+#include "app_shell/kit/SceneKit.h"
 #include "coins/CoinsManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"

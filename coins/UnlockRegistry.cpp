@@ -34,19 +34,21 @@ void UnlockRegistry::Append(std::string_view key, std::string_view entry) {
 std::string UnlockRegistry::Raw(std::string_view key) { return Prefs::GetString(key, ""); }
 
 std::vector<std::string> UnlockRegistry::Load(std::string_view key) {
-    const std::string raw = Raw(key);
     std::vector<std::string> list;
+    if (!Prefs::HasKey(key)) return list;
+    // A plain split at every "|": the piece after the last bar is kept (empty in a well-formed
+    // string), as every screen has always read the registry.
+    const std::string raw = Raw(key);
     std::size_t from = 0;
-    while (from < raw.size()) {
+    for (;;) {
         const std::size_t bar = raw.find('|', from);
         if (bar == std::string::npos) {
             list.push_back(raw.substr(from));
-            break;
+            return list;
         }
         list.push_back(raw.substr(from, bar - from));
         from = bar + 1;
     }
-    return list;
 }
 
 bool UnlockRegistry::Contains(const std::vector<std::string>& list, std::string_view entry) {

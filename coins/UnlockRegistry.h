@@ -26,7 +26,9 @@ public:
     static void Append(std::string_view key, std::string_view entry);
     // The raw stored string ("" when absent).
     static std::string Raw(std::string_view key);
-    // The stored string split at "|" (the empty piece after the last "|" is not an entry).
+    // The stored string split at every "|", the piece after the last one included (so
+    // "a|b|" reads as "a", "b", ""); nothing when the key is absent. Entries are never empty,
+    // so the last piece never matches one.
     static std::vector<std::string> Load(std::string_view key);
     // Whether the list holds entry exactly.
     static bool Contains(const std::vector<std::string>& list, std::string_view entry);

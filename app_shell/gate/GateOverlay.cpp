@@ -1,10 +1,9 @@
 #include "app_shell/gate/GateOverlay.h"
 
-#include <set>
-
 #include "app_shell/gate/InfoPanels.h"
 #include "app_shell/gate/ParentalGate.h"
 #include "app_shell/gate/SettingsManager.h"
+#include "app_shell/kit/SceneKit.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -23,98 +22,32 @@ using engine::core::GameObject;
 using engine::core::Ref;
 using engine::core::Vector2;
 using namespace engine::ui;
-
-Color Rgb(int r, int g, int b, float a = 1.0f) { return {r / 255.0f, g / 255.0f, b / 255.0f, a}; }
-
-RectTransform* Place(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position,
-                     Vector2 size) {
-    RectTransform* rect = RectTransform::Create(name, parent);
-    rect->SetAnchors(anchor, anchor);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return rect;
-}
-
-RectTransform* Stretch(const std::string& name, GameObject* parent, float margin = 0.0f) {
-    RectTransform* rect = RectTransform::Create(name, parent);
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetOffsetMin({margin, margin});
-    rect->SetOffsetMax({-margin, -margin});
-    return rect;
-}
-
-Image* Paint(RectTransform* rect, Color color) {
-    Image* image = rect->gameObject()->AddComponent<Image>();
-    image->SetColor(color);
-    return image;
-}
-
-Text* Label(GameObject* parent, const std::string& text, int size, Color color,
-            const std::string& name = "Label") {
-    Text* label = Stretch(name, parent, 6)->gameObject()->AddComponent<Text>();
-    label->SetText(text);
-    label->SetFontSize(size);
-    label->SetColor(color);
-    label->SetAlignment(TextAnchor::MiddleCenter);
-    label->raycastTarget = false;
-    return label;
-}
-
-// A coloured button with a caption; fn runs on a tap.
-Button* MakeButton(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position,
-                   Vector2 size, Color color, const std::string& caption, int fontSize,
-                   std::function<void()> fn) {
-    RectTransform* rect = Place(name, parent, anchor, position, size);
-    Image* face = Paint(rect, color);
-    Label(rect->gameObject(), caption, fontSize, Color::White());
-    auto* button = rect->gameObject()->AddComponent<Button>();
-    button->SetTargetGraphic(face);
-    button->onClick.AddListener(std::move(fn));
-    return button;
-}
+using namespace scenekit;
 
 // A hidden full-screen panel that dims what is behind it and catches every tap, with a box in
 // the middle; returns the box.
 GameObject* DimmedPanel(const std::string& name, GameObject* canvas, Vector2 boxSize,
                         Color boxColor) {
-    RectTransform* panel = Stretch(name, canvas);
-    Paint(panel, Rgb(20, 20, 40, 0.6f));
+    RectTransform* panel = Fill(name, canvas);
+    Paint(panel, Rgb(20, 20, 40, 153), true);
     panel->gameObject()->SetActive(false);
     RectTransform* box = Place(name + "Box", panel->gameObject(), {0.5f, 0.5f}, {0, 0}, boxSize);
-    Paint(box, boxColor);
+    Paint(box, boxColor, true);
     return box->gameObject();
 }
 
 }  // namespace
 
-std::vector<PromoApp> PromoAppsFromFeed(std::string_view feed, std::string_view ownPackage) {
-    std::vector<PromoApp> apps;
-    std::set<std::string, std::less<>> seen;
-    while (!feed.empty()) {
-        const std::size_t end = feed.find(';');
-        const std::string_view entry = feed.substr(0, end);
-        feed = end == std::string_view::npos ? std::string_view{} : feed.substr(end + 1);
-        const std::size_t bar = entry.find('|');
-        if (bar == std::string_view::npos) continue;
-        const std::string_view id = entry.substr(0, bar);
-        const std::string_view package = entry.substr(bar + 1);
-        if (id.empty() || package.empty() || package == ownPackage) continue;
-        if (!seen.insert(std::string(id)).second) continue;
-        apps.push_back({"PromoPanel" + std::string(id), std::string(package)});
-    }
-    return apps;
-}
-
 ParentalGate* BuildParentalGate(GameObject* canvas) {
-    RectTransform* root = Stretch("ParentalGate", canvas);
+    RectTransform* root = Fill("ParentalGate", canvas);
     GameObject* gateObject = root->gameObject();
     auto* gate = gateObject->AddComponent<ParentalGate>();
 
     // The dialog box must be the gate's first child: the gate grows it when it shows.
     RectTransform* dialog = Place("GateDialog", gateObject, {0.5f, 0.5f}, {0, 0}, {900, 1240});
     dialog->SetLocalScale({0, 0, 0});
-    Paint(dialog, Rgb(255, 250, 238));
-    Image* background = Paint(root, Rgb(20, 20, 40, 0.7f));
+    Paint(dialog, Rgb(255, 250, 238), true);
+    Image* background = Paint(root, Rgb(20, 20, 40, 178), true);
     gate->Background = Ref<Image>(background);
 
     RectTransform* title =
@@ -126,24 +59,26 @@ ParentalGate* BuildParentalGate(GameObject* canvas) {
     for (int i = 0; i < 4; ++i) {
         RectTransform* box = Place("YearField" + std::to_string(i + 1), dialog->gameObject(),
                                    {0.5f, 1.0f}, {(i - 1.5f) * 180.0f, -320}, {150, 170});
-        Paint(box, Rgb(232, 226, 250));
-        gate->FieldYear.emplace_back(Label(box->gameObject(), "", 110, Rgb(90, 60, 150), "Value"));
+        Paint(box, Rgb(232, 226, 250), true);
+        Text* value = Label(box->gameObject(), "", 110, Rgb(90, 60, 150));
+        value->gameObject()->SetName("Value");
+        gate->FieldYear.emplace_back(value);
     }
     // A keypad of three columns: 1 to 9, then undo, 0 and close.
     const Color keyColor = Rgb(150, 120, 230);
     for (int digit = 0; digit <= 9; ++digit) {
         const int slot = digit == 0 ? 10 : digit - 1;
         const Vector2 at{(slot % 3 - 1) * 250.0f, -520.0f - (slot / 3) * 180.0f};
-        MakeButton("Digit" + std::to_string(digit), dialog->gameObject(), {0.5f, 1.0f}, at,
+        FlatButton("Digit" + std::to_string(digit), dialog->gameObject(), {0.5f, 1.0f}, at,
                    {220, 150}, keyColor, std::to_string(digit), 90, [owner, digit] {
                        if (owner) owner->FillFieldYear(digit);
                    });
     }
-    MakeButton("GateUndo", dialog->gameObject(), {0.5f, 1.0f}, {-250, -1060}, {220, 150},
+    FlatButton("GateUndo", dialog->gameObject(), {0.5f, 1.0f}, {-250, -1060}, {220, 150},
                Rgb(255, 180, 90), "Undo", 56, [owner] {
                    if (owner) owner->Undo();
                });
-    MakeButton("GateClose", dialog->gameObject(), {0.5f, 1.0f}, {250, -1060}, {220, 150},
+    FlatButton("GateClose", dialog->gameObject(), {0.5f, 1.0f}, {250, -1060}, {220, 150},
                Rgb(240, 110, 120), "Close", 56, [owner] {
                    if (owner) owner->Close();
                });
@@ -161,11 +96,11 @@ InfoPanels* BuildInfoPanels(GameObject* overlay, GameObject* canvas,
         Label(text->gameObject(), "Another app from the makers of Colorwood:\n" + app.packageId, 48,
               Rgb(40, 70, 130));
         const std::string package = app.packageId;
-        MakeButton("PromoOpen", box, {0.5f, 0.0f}, {0, 300}, {520, 170}, Rgb(90, 190, 110),
+        FlatButton("PromoOpen", box, {0.5f, 0.0f}, {0, 300}, {520, 170}, Rgb(90, 190, 110),
                    "Have a look", 64, [owner, package] {
                        if (owner) owner->OpenLink(package);
                    });
-        MakeButton("PromoClose", box, {1.0f, 1.0f}, {-70, -70}, {110, 110}, Rgb(240, 110, 120), "X",
+        FlatButton("PromoClose", box, {1.0f, 1.0f}, {-70, -70}, {110, 110}, Rgb(240, 110, 120), "X",
                    64, [owner] {
                        if (owner) owner->HidePromoPanel();
                    });
@@ -176,12 +111,12 @@ InfoPanels* BuildInfoPanels(GameObject* overlay, GameObject* canvas,
     RectTransform* text = Place("RateText", rateBox, {0.5f, 1.0f}, {0, -200}, {780, 260});
     Label(text->gameObject(), "Do you like Colorwood?\nTell other parents in the store!", 50,
           Rgb(120, 80, 30));
-    MakeButton("RateButton", rateBox, {0.5f, 0.0f}, {0, 260}, {520, 170}, Rgb(255, 170, 60),
+    FlatButton("RateButton", rateBox, {0.5f, 0.0f}, {0, 260}, {520, 170}, Rgb(255, 170, 60),
                "Rate us", 64, [owner] {
                    if (owner) owner->RateUs();
                });
     const Ref<GameObject> ratePanel(rateBox->parent());
-    MakeButton("RateClose", rateBox, {1.0f, 1.0f}, {-70, -70}, {110, 110}, Rgb(240, 110, 120), "X",
+    FlatButton("RateClose", rateBox, {1.0f, 1.0f}, {-70, -70}, {110, 110}, Rgb(240, 110, 120), "X",
                64, [ratePanel] {
                    if (ratePanel) ratePanel->SetActive(false);
                });
@@ -195,7 +130,7 @@ SettingsManager* BuildSettingsBar(GameObject* canvas) {
     bar->SetAnchors({1, 1}, {1, 1});
     bar->SetPivot({1, 0});
     bar->SetSizeDelta({200, kHeight});
-    Paint(bar, Rgb(255, 236, 200));
+    Paint(bar, Rgb(255, 236, 200), true);
     auto* settings = bar->gameObject()->AddComponent<SettingsManager>();
     // Closed, only the settings switch at the bar's bottom shows below the top edge.
     settings->MinY = kHeight + 180;
@@ -204,9 +139,9 @@ SettingsManager* BuildSettingsBar(GameObject* canvas) {
 
     const auto makeToggle = [&](const std::string& name, float y, Color color) {
         RectTransform* rect = Place(name, bar->gameObject(), {0.5f, 0.0f}, {0, y}, {150, 150});
-        Image* face = Paint(rect, color);
-        RectTransform* mark = Stretch("Checkmark", rect->gameObject(), 30);
-        Image* check = Paint(mark, Color::White());
+        Image* face = Paint(rect, color, true);
+        RectTransform* mark = Fill("Checkmark", rect->gameObject(), 30);
+        Image* check = Paint(mark, Color::White(), true);
         auto* toggle = rect->gameObject()->AddComponent<Toggle>();
         toggle->SetTargetGraphic(face);
         toggle->SetGraphic(check);
@@ -217,7 +152,7 @@ SettingsManager* BuildSettingsBar(GameObject* canvas) {
     settings->Setting = Ref<Toggle>(setting);
     settings->Sound = Ref<Toggle>(makeToggle("SoundToggle", 260, Rgb(110, 200, 150)));
     settings->Music = Ref<Toggle>(makeToggle("MusicToggle", 430, Rgb(240, 160, 90)));
-    settings->Info = Ref<Button>(MakeButton("InfoButton", bar->gameObject(), {0.5f, 0.0f}, {0, 600},
+    settings->Info = Ref<Button>(FlatButton("InfoButton", bar->gameObject(), {0.5f, 0.0f}, {0, 600},
                                             {150, 150}, Rgb(170, 140, 230), "i", 80, [] {}));
     const Ref<SettingsManager> owner(settings);
     setting->onValueChanged.AddListener([owner](bool state) {

@@ -22,12 +22,6 @@ struct PromoApp {
     std::string packageId;
 };
 
-// The promotion panels a cross-promotion feed asks for: one per entry ("number id|package id",
-// entries separated by ";"), named "PromoPanel" + the number id, in feed order. Entries without
-// a "|", with an empty part or with the id ownPackage (this app) are skipped, and so is a
-// number id seen before.
-std::vector<PromoApp> PromoAppsFromFeed(std::string_view feed, std::string_view ownPackage);
-
 // Builds the parental gate under canvas (a full-screen rectangle): the object "ParentalGate",
 // hidden, with its background, and its dialog box "GateDialog" (at scale 0) holding the four
 // year fields "YearField1".."YearField4", the digit buttons "Digit0".."Digit9", "GateUndo" and

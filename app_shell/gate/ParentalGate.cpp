@@ -4,7 +4,7 @@
 #include <ctime>
 #include <utility>
 
-#include "app_shell/SoundManager.h"
+#include "app_shell/sound/SoundManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"

@@ -1,6 +1,6 @@
 #include "app_shell/showcase/ShowcaseController.h"
 
-#include "app_shell/DisablePanel.h"
+#include "app_shell/services/DisablePanel.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 

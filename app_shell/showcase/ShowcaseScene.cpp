@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "app_shell/scenes/SceneKit.h"
+#include "app_shell/kit/SceneKit.h"
 #include "app_shell/showcase/ShowcaseController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"

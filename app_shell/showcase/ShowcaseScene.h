@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app_shell/keys/SceneNames.h"
+
 namespace engine::core {
 class Scene;
 }
@@ -7,7 +9,7 @@ class Scene;
 namespace colorwood {
 
 // The name the scene table gives the toolkit showcase.
-inline constexpr const char* kShowcaseSceneName = "Showcase";
+inline constexpr const char* kShowcaseSceneName = SceneNames::Showcase;
 
 // Builds "Showcase": one screen with every control of the user-interface toolkit (buttons, a
 // toggle group, a scroll view of 60 cells, an image whose fill amount is tweened, texts with a

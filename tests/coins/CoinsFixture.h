@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app_shell/scenes/SceneKit.h"
+#include "app_shell/kit/SceneKit.h"
 #include "coins/CoinsManager.h"
 #include "coins/IScoreDisplay.h"
 #include "platform/backends/headless/HeadlessBackend.h"

@@ -50,7 +50,7 @@ TEST_F(Registry, AppendsKeepOrderAndMatchOnlyWholeEntries) {
     EXPECT_EQ(Prefs::GetString("UnlockedList"), "0_image_3|Color_12|");
     EXPECT_EQ(Prefs::GetString("GlowUnlockedList"), "_Glowimage_2|");
     const auto list = UnlockRegistry::Load("UnlockedList");
-    EXPECT_EQ(list, (std::vector<std::string>{"0_image_3", "Color_12"}));
+    EXPECT_EQ(list, (std::vector<std::string>{"0_image_3", "Color_12", ""}));
     EXPECT_TRUE(UnlockRegistry::Contains(list, "Color_12"));
     for (const char* other :
          {"Color_1", "0_image_", "Pattern_12", "Sticker_12", "10_image_3", "Color_12|"})

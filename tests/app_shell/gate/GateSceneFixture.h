@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app_shell/SoundManager.h"
+#include "app_shell/sound/SoundManager.h"
 #include "app_shell/gate/BackButton.h"
 #include "app_shell/gate/GateOverlay.h"
 #include "app_shell/gate/InfoPanels.h"

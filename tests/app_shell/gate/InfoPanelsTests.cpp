@@ -155,30 +155,5 @@ TEST_F(InfoPanelsScene, ASecondOverlayCopyLeavesTheFirstSchedulerInPlace) {
     EXPECT_EQ(InfoPanels::instance.Get(), panels);
 }
 
-TEST(PromoAppsFromFeed, OnePanelPerEntryOfAnotherApp) {
-    const struct {
-        const char* feed;
-        Strings panels;
-        Strings packages;
-    } cases[] = {
-        {"", {}, {}},
-        {"1|org.a.one;2|org.b.two", {"PromoPanel1", "PromoPanel2"}, {"org.a.one", "org.b.two"}},
-        {"1|org.a.one;2|org.colorwood.app;3|org.c",
-         {"PromoPanel1", "PromoPanel3"},
-         {"org.a.one", "org.c"}},
-        {"junk;|org.x;4|;5|org.e;;5|org.f;", {"PromoPanel5"}, {"org.e"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.feed);
-        Strings names, packages;
-        for (const PromoApp& app : PromoAppsFromFeed(c.feed, "org.colorwood.app")) {
-            names.push_back(app.panelName);
-            packages.push_back(app.packageId);
-        }
-        EXPECT_EQ(names, c.panels);
-        EXPECT_EQ(packages, c.packages);
-    }
-}
-
 }  // namespace
 }  // namespace colorwood

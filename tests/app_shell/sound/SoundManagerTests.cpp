@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app_shell/CustomToggle.h"
-#include "app_shell/SoundManager.h"
-#include "app_shell/SoundOnClick.h"
+#include "app_shell/sound/CustomToggle.h"
+#include "app_shell/sound/SoundManager.h"
+#include "app_shell/sound/SoundOnClick.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Mixer.h"
 #include "platform/core/Engine.h"

@@ -1,9 +1,0 @@
-#include "app_shell/AnimationEvent.h"
-
-#include "platform/core/GameObject.h"
-
-namespace colorwood {
-
-void AnimationEvent::DisableObject() { gameObject()->SetActive(false); }
-
-}  // namespace colorwood

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/AsyncOperation.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace engine::render {
+class Texture2D;
+}
+
+namespace colorwood {
+
+// The content catalog: the authored lists of coloring-book categories and their pages, glow
+// pages, more-games icons, stickers and patterns. An app-lifetime object (the first one
+// created wins and survives scene switches; later copies destroy themselves). A list position
+// is the item's id. Nothing changes the lists once the template has filled them.
+class ImageManager : public engine::core::Component {
+public:
+    // A picture of the catalog, named by its resource path ("Thumbnails/Animals/bee"). It is
+    // decoded on first use and kept while the catalog lives, so the launch does not decode
+    // every picture of the app.
+    struct Texture {
+        std::string path;
+        // The decoded texture; null (logged once by the loader) when the resource is missing.
+        std::shared_ptr<engine::render::Texture2D> Get() const;
+        // The asset name: the last part of the path ("bee").
+        std::string name() const;
+
+    private:
+        mutable std::shared_ptr<engine::render::Texture2D> m_loaded;
+        mutable bool m_tried = false;
+    };
+
+    struct imageInfo {
+        Texture DisplayImage;  // the grid thumbnail; its name names the full-size page
+        bool LockedByCoins = false;
+        int Coins = 0;  // price in coins when LockedByCoins
+    };
+    struct Category {
+        std::string CategoryName = "Null";
+        std::vector<imageInfo> imageInfos;
+    };
+    struct GlowImages {
+        Texture GlowImage;
+    };
+    struct MoreGame {
+        Texture Icon;
+        std::string GameName;  // descriptive only
+        std::string GameURL;   // descriptive only
+    };
+    struct Stickers {
+        Texture Sticker;
+        bool LockedByCoins = false;
+        int Coins = 0;
+    };
+    struct Patterns {
+        Texture Pattern;
+        bool LockedByCoins = false;
+        int Coins = 0;
+    };
+
+    // The template's data: the catalog's fields in order.
+    struct Catalog {
+        std::vector<Category> Categories;
+        std::vector<GlowImages> _GlowImages;
+        std::vector<MoreGame> moreGame;
+        std::vector<Stickers> stickers;
+        std::vector<Patterns> patterns;
+    };
+
+    // An asynchronous load of a template: done from the frame after it was asked for, with
+    // asset() empty when the template is missing or broken (logged).
+    class TemplateLoad : public engine::core::AsyncOperation {
+    public:
+        bool IsDone() const override;
+        const std::optional<Catalog>& asset() const { return m_asset; }
+
+    private:
+        friend class ImageManager;
+        int m_requestFrame = 0;
+        std::optional<Catalog> m_asset;
+    };
+
+    // The live catalog, empty before the template is instantiated.
+    static engine::core::Ref<ImageManager> instance;
+
+    std::vector<Category> Categories;
+    std::vector<GlowImages> _GlowImages;
+    std::vector<MoreGame> moreGame;
+    std::vector<Stickers> stickers;
+    std::vector<Patterns> patterns;
+
+    // The resource name of the catalog template.
+    static constexpr const char* kTemplateName = "ImageManager";
+
+    // Reads the catalog from its JSON text (the manifest format of content/README.md). A
+    // malformed text gives nothing and sets error; entries of the wrong shape are skipped and
+    // logged, negative prices become 0, so a bad entry never takes the rest with it.
+    static std::optional<Catalog> Parse(std::string_view json, std::string* error = nullptr);
+    // Starts loading the template resource name (kTemplateName for the app's catalog).
+    static std::shared_ptr<TemplateLoad> LoadTemplateAsync(std::string_view name = kTemplateName);
+
+    // Creates the template's objects as roots of the active scene: "ImageManager" holding the
+    // catalog, "SoundManager" and "DisablePanel" (the loading overlay). Each follows the
+    // first-instance-wins rule, so instantiating it again adds nothing. Returns the catalog's
+    // object.
+    static engine::core::GameObject* InstantiateTemplate(const Catalog& catalog);
+
+    // The resource path of a page's full-size picture: "Origine/" + category + "/" + name.
+    static std::string PagePath(const Category& category, const imageInfo& page);
+
+    // The catalog's data, copied into c.
+    void Fill(const Catalog& c);
+
+protected:
+    void Awake() override;
+};
+
+}  // namespace colorwood

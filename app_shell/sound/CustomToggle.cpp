@@ -1,0 +1,27 @@
+#include "app_shell/sound/CustomToggle.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Toggle.h"
+
+namespace colorwood {
+
+void CustomToggle::Start() {
+    if (!image) image = engine::core::Ref<engine::ui::Image>(GetComponent<engine::ui::Image>());
+    if (auto* toggle = GetComponent<engine::ui::Toggle>()) {
+        engine::core::Ref<CustomToggle> self(this);
+        toggle->onValueChanged.AddListener([self](bool value) {
+            if (self) self->OnClick(value);
+        });
+    }
+    const bool muted = engine::prefs::Prefs::HasKey("SoundStatut") &&
+                       engine::prefs::Prefs::GetString("SoundStatut") == "True";
+    OnClick(muted);
+}
+
+void CustomToggle::OnClick(bool value) {
+    if (image) image->SetEnabled(!value);
+}
+
+}  // namespace colorwood

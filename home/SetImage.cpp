@@ -1,0 +1,247 @@
+#include "home/SetImage.h"
+
+#include <string>
+
+#include "home/GameManager.h"
+#include "app_shell/services/Globale.h"
+#include "app_shell/keys/PrefKeys.h"
+#include "app_shell/sound/SoundManager.h"
+#include "coins/CoinsManager.h"
+#include "coins/UnlockRegistry.h"
+#include "home/HomeTextures.h"
+#include "home/LoadManager.h"
+#include "home/LoadingAnimator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Transform.h"
+#include "platform/io/web/WebRequest.h"
+#include "platform/plugins/Application.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Texture2D.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/ui/AspectRatioFitter.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace colorwood {
+
+using engine::core::Color;
+using engine::core::GameObject;
+using engine::core::Log;
+using engine::core::Ref;
+using engine::core::Routine;
+using engine::core::Vector3;
+using engine::tween::TweenManager;
+
+std::function<std::string(const std::string&)> SetImage::PromoIconCachePath;
+std::function<void(SetImage&)> SetImage::GetPromoImage;
+
+namespace {
+
+void SetShown(const Ref<GameObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+}  // namespace
+
+void SetImage::SetLoadingPlay(bool play) {
+    if (!Loading || Loading->childCount() == 0) return;
+    if (auto* animator = Loading->GetChild(0)->GetComponent<LoadingAnimator>())
+        animator->SetBool("play", play);
+}
+
+void SetImage::ChargeOrigineImage(std::shared_ptr<engine::render::Texture2D> texture,
+                                  bool isLockedByCoins, int price) {
+    isModify = false;
+    if (image) image->SetTexture(std::move(texture));
+    SetShown(PromoIcon, false);
+    if (CoinsIcon) CoinsIcon->gameObject()->SetActive(isLockedByCoins);
+    if (CoinsText) CoinsText->SetText(std::to_string(price));
+    IsPromo = false;
+    isloaded = true;
+    LockedByCoins = isLockedByCoins;
+    m_coins = price;
+    SetShown(Loading, false);
+}
+
+void SetImage::ChargeImage(const std::string& fileName) {
+    isModify = true;
+    FileName = fileName;
+    SetShown(PromoIcon, false);
+    IsPromo = false;
+    isloaded = false;
+    SetShown(Loading, true);
+    if (LoadManager::instance) {
+        LoadManager::instance->AddImage(m_categoryId, FileName, this);
+    } else {
+        Log::Error("Home: no thumbnail queue for " + FileName);
+    }
+}
+
+void SetImage::ChargeImage(bool isPromoTile, const std::string& package,
+                           const std::string& fileName) {
+    if (!isPromoTile) return;
+    if (image) {
+        image->SetColor({1, 1, 1, 0});
+        auto* fitter = image->gameObject()->GetComponent<engine::ui::AspectRatioFitter>();
+        if (!fitter) fitter = image->gameObject()->AddComponent<engine::ui::AspectRatioFitter>();
+        fitter->SetEnabled(true);
+        fitter->SetAspectMode(engine::ui::AspectRatioFitter::AspectMode::EnvelopeParent);
+        fitter->SetAspectRatio(0.9f);
+    }
+    IsPromo = true;
+    SetShown(PromoIcon, true);
+    SetShown(Loading, true);
+    url = package;
+    FileName = fileName;
+    isloaded = false;
+    if (gameObject()->activeInHierarchy()) OnEnable();
+}
+
+void SetImage::OnEnable() {
+    engine::core::Transform* self = transform();
+    const Ref<GameObject> owner(gameObject());
+    TweenManager& tweens = TweenManager::Main();
+    tweens.KillByTarget(self);
+    self->SetLocalEulerZ(static_cast<float>(engine::core::Random::Range(-180, 181)));
+    tweens.To([self] { return self->localEulerZ(); }, [self](float v) { self->SetLocalEulerZ(v); },
+              0.0f, 0.3f)
+        .SetTarget(self)
+        .SetGuard(owner);
+    tweens.To([self] { return self->localScale(); }, [self](Vector3 v) { self->SetLocalScale(v); },
+              Vector3{1.0f, 1.0f, 1.0f}, 0.2f)
+        .SetEase(engine::tween::Ease::OutBack)
+        .SetDelay(engine::core::Random::Range(0.01f, 0.2f))
+        .SetTarget(self)
+        .SetGuard(owner);
+    if (!isloaded) SetLoadingPlay(true);
+    if (IsPromo && !FileName.empty() && !isLoading && !isloaded) StartCoroutine(LoadPromoIcon());
+}
+
+void SetImage::OnDisable() {
+    TweenManager::Main().KillByTarget(transform());
+    transform()->SetLocalScale({0.0f, 0.0f, 0.0f});
+    StopAllCoroutines();
+}
+
+Routine SetImage::LoadPromoIcon() {
+    co_await engine::core::WaitForSeconds(engine::core::Random::Range(0.01f, 0.1f));
+    const std::string cached = PromoIconCachePath ? PromoIconCachePath(FileName) : std::string();
+    if (!cached.empty()) {
+        auto request = engine::io::WebRequest::GetTexture("file://" + cached);
+        co_await request;
+        if (request->Result() == engine::io::WebResult::Success && request->Texture()) {
+            if (auto texture = TextureFromImage(*request->Texture(), FileName)) {
+                ShowPromoIcon(std::move(texture));
+                co_return;
+            }
+        }
+    }
+    // Not cached: the download fills the cell the same way, or leaves the indicator for the
+    // next time the tile becomes active.
+    if (GetPromoImage) GetPromoImage(*this);
+}
+
+void SetImage::ShowPromoIcon(std::shared_ptr<engine::render::Texture2D> texture) {
+    if (image) {
+        image->SetColor({1, 1, 1, 0});
+        image->SetTexture(std::move(texture));
+        const Ref<engine::ui::RawImage> target = image;
+        TweenManager::Main()
+            .To([target] { return target ? target->color().a : 1.0f; },
+                [target](float a) {
+                    if (!target) return;
+                    Color c = target->color();
+                    c.a = a;
+                    target->SetColor(c);
+                },
+                1.0f, kIconFade)
+            .SetTarget(target.Get())
+            .SetGuard(target);
+    }
+    SetShown(Loading, false);
+    isLoading = true;
+    isloaded = true;
+}
+
+void SetImage::OnImageLoaded(std::shared_ptr<engine::render::Texture2D> texture) {
+    if (!texture || !image) return;
+    const float textureWidth = static_cast<float>(texture->width());
+    const float textureHeight = static_cast<float>(texture->height());
+    image->SetTexture(texture);
+    SetLoadingPlay(false);
+    SetShown(Loading, false);
+    isloaded = true;
+
+    if (auto* fitter = image->gameObject()->GetComponent<engine::ui::AspectRatioFitter>())
+        fitter->SetEnabled(false);
+    auto* cell = gameObject()->GetComponent<engine::ui::RectTransform>();
+    auto* picture = image->gameObject()->GetComponent<engine::ui::RectTransform>();
+    if (!cell || !picture || textureWidth <= 0.0f || textureHeight <= 0.0f) return;
+    const engine::core::Rect r = cell->rect();
+    const float s = r.width < textureWidth ? r.width / textureWidth : r.height / textureHeight;
+    picture->SetLocalScale({s, s, 1.0f});
+    picture->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    picture->SetAnchoredPosition({0.0f, 0.0f});
+    picture->SetSizeDelta({textureWidth, textureHeight});
+}
+
+void SetImage::Shake() {
+    engine::core::Transform* self = transform();
+    const Ref<GameObject> owner(gameObject());
+    TweenManager::Main()
+        .Shake([self] { return self->localScale(); }, [self](Vector3 v) { self->SetLocalScale(v); },
+               0.3f, 0.4f, 10, 90.0f, true)
+        .SetTarget(self)
+        .SetGuard(owner)
+        .OnComplete([owner] {
+            if (owner) owner->transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
+        });
+}
+
+void SetImage::OnPointerClick(engine::ui::PointerEventData&) {
+    Shake();
+    if (LockedByCoins) {
+        SoundManager::PlayClip(&SoundManager::ClickButton);
+        const Ref<SetImage> self(this);
+        if (CoinsManager::instance) {
+            CoinsManager::instance->Show(m_coins, [self] {
+                if (self) self->UnlockByCoins();
+            });
+        } else {
+            Log::Error("Home: no coin wallet, page " + std::to_string(ImageID) + " stays locked");
+        }
+        return;
+    }
+    if (IsPromo) {
+        SoundManager::PlayClip(&SoundManager::onClickSound);
+        engine::plugins::Application::OpenURL("market://details?id=" + url);
+        return;
+    }
+    SoundManager::PlayClip(&SoundManager::onClickSound3);
+    Globale::SelectedImageID = ImageID;
+    Globale::SelectedCategoryID = m_categoryId;
+    if (GameManager::instance) GameManager::instance->Play();
+}
+
+void SetImage::UnlockByCoins() {
+    // The grid only holds cells of the shown category, so its id is the cell's own.
+    const int category = GameManager::instance ? GameManager::instance->SelectedCategoryID
+                                               : m_categoryId;
+    UnlockRegistry::Append(PrefKeys::UnlockedList, UnlockRegistry::PageEntry(category, ImageID));
+    SetShown(PromoIcon, false);
+    if (CoinsIcon) CoinsIcon->gameObject()->SetActive(false);
+    LockedByCoins = false;
+    IsPromo = false;
+    Invoke("UnlockShake", 0.2f, [this] { Shake(); });
+}
+
+void SetImage::OnScroll(bool visible) {
+    if (IsPromo || !image) return;
+    image->gameObject()->SetActive(visible);
+}
+
+}  // namespace colorwood

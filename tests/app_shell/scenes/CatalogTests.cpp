@@ -1,0 +1,125 @@
+#include <string>
+
+#include "app_shell/services/ImageManager.h"
+#include "platform/render/Texture2D.h"
+#include "tests/app_shell/scenes/SpineHarness.h"
+
+namespace colorwood {
+namespace {
+
+TEST(CatalogParse, ReadsEveryListInOrderWithLocksAndPrices) {
+    const auto catalog = ImageManager::Parse(R"({
+        "Categories": [
+          {"CategoryName": "Sea", "imageInfos": [
+            {"DisplayImage": "Thumbnails/Sea/whale", "LockedByCoins": false, "Coins": 0},
+            {"DisplayImage": "Thumbnails/Sea/crab", "LockedByCoins": true, "Coins": 40}]},
+          {"imageInfos": []}],
+        "_GlowImages": [{"GlowImage": "Glow/Magic/castle"}],
+        "moreGame": [{"Icon": "MoreGames/TinyTrain", "GameName": "Tiny Train", "GameURL": "u"}],
+        "stickers": [{"Sticker": "Stickers/star"}, {"Sticker": "Stickers/moon", "LockedByCoins": true, "Coins": 20}],
+        "patterns": [{"Pattern": "Patterns/dots", "LockedByCoins": false, "Coins": 0}]
+    })");
+    ASSERT_TRUE(catalog);
+    ASSERT_EQ(catalog->Categories.size(), 2u);
+    const auto& sea = catalog->Categories[0];
+    EXPECT_EQ(sea.CategoryName, "Sea");
+    ASSERT_EQ(sea.imageInfos.size(), 2u);
+    EXPECT_FALSE(sea.imageInfos[0].LockedByCoins);
+    EXPECT_TRUE(sea.imageInfos[1].LockedByCoins);
+    EXPECT_EQ(sea.imageInfos[1].Coins, 40);
+    EXPECT_EQ(sea.imageInfos[1].DisplayImage.name(), "crab");
+    EXPECT_EQ(ImageManager::PagePath(sea, sea.imageInfos[1]), "Origine/Sea/crab");
+    EXPECT_EQ(catalog->Categories[1].CategoryName, "Null") << "the default name";
+    ASSERT_EQ(catalog->_GlowImages.size(), 1u);
+    EXPECT_EQ(catalog->_GlowImages[0].GlowImage.path, "Glow/Magic/castle");
+    ASSERT_EQ(catalog->moreGame.size(), 1u);
+    EXPECT_EQ(catalog->moreGame[0].GameName, "Tiny Train");
+    ASSERT_EQ(catalog->stickers.size(), 2u);
+    EXPECT_FALSE(catalog->stickers[0].LockedByCoins);
+    EXPECT_EQ(catalog->stickers[1].Coins, 20);
+    ASSERT_EQ(catalog->patterns.size(), 1u);
+    EXPECT_EQ(catalog->patterns[0].Pattern.name(), "dots");
+}
+
+struct BadText {
+    const char* name;
+    const char* text;
+};
+
+class CatalogRefuses : public ::testing::TestWithParam<BadText> {};
+
+TEST_P(CatalogRefuses, TextThatIsNoCatalog) {
+    std::string error;
+    EXPECT_FALSE(ImageManager::Parse(GetParam().text, &error));
+    EXPECT_FALSE(error.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, CatalogRefuses,
+                         ::testing::Values(BadText{"Empty", ""}, BadText{"Truncated", R"({"Categories": [)"},
+                                           BadText{"AnArray", "[1, 2]"}, BadText{"Garbage", "\x01\xff{"}),
+                         [](const ::testing::TestParamInfo<BadText>& info) { return info.param.name; });
+
+TEST(CatalogParse, SkipsBadEntriesAndKeepsTheRest) {
+    engine::core::LogCapture log;
+    const auto catalog = ImageManager::Parse(R"({
+        "Categories": [
+          {"CategoryName": "Sea", "imageInfos": [
+            {"DisplayImage": 5}, "nonsense",
+            {"DisplayImage": "Thumbnails/Sea/crab", "LockedByCoins": true, "Coins": -3},
+            {"DisplayImage": "Thumbnails/Sea/eel", "LockedByCoins": "yes", "Coins": 1e12}]},
+          7],
+        "_GlowImages": {"GlowImage": "x"},
+        "stickers": [{}, {"Sticker": "Stickers/star"}]
+    })");
+    ASSERT_TRUE(catalog);
+    ASSERT_EQ(catalog->Categories.size(), 1u);
+    const auto& pages = catalog->Categories[0].imageInfos;
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].DisplayImage.name(), "crab");
+    EXPECT_FALSE(pages[0].LockedByCoins) << "a negative price is made free";
+    EXPECT_EQ(pages[0].Coins, 0);
+    EXPECT_FALSE(pages[1].LockedByCoins);
+    EXPECT_EQ(pages[1].Coins, 0);
+    EXPECT_TRUE(catalog->_GlowImages.empty());
+    EXPECT_TRUE(catalog->moreGame.empty());
+    ASSERT_EQ(catalog->stickers.size(), 1u);
+    EXPECT_TRUE(catalog->patterns.empty());
+    EXPECT_TRUE(log.Contains("Catalog: page entry 0 has no DisplayImage"));
+    EXPECT_TRUE(log.Contains("Catalog: no list moreGame"));
+}
+
+using CatalogTemplate = testing_spine::SpineTest;
+
+TEST_F(CatalogTemplate, TheAppsTemplateLoadsAFrameLaterWithItsContent) {
+    const auto load = ImageManager::LoadTemplateAsync();
+    EXPECT_FALSE(load->IsDone());
+    backend->RunFrames(1);
+    ASSERT_TRUE(load->IsDone());
+    ASSERT_TRUE(load->asset());
+    const auto& catalog = *load->asset();
+    ASSERT_GE(catalog.Categories.size(), 4u);
+    for (const auto& category : catalog.Categories) {
+        EXPECT_GE(category.imageInfos.size(), 14u) << category.CategoryName;
+        bool locked = false;
+        for (const auto& page : category.imageInfos) locked |= page.LockedByCoins && page.Coins > 0;
+        EXPECT_TRUE(locked) << category.CategoryName << " sells some pages";
+    }
+    EXPECT_EQ(catalog.stickers.size(), 20u);
+    EXPECT_EQ(catalog.patterns.size(), 10u);
+    EXPECT_FALSE(catalog._GlowImages.empty());
+    // Pictures decode on first use, at the size the content tools render thumbnails.
+    const auto thumbnail = catalog.Categories[0].imageInfos[0].DisplayImage.Get();
+    ASSERT_TRUE(thumbnail);
+    EXPECT_EQ(thumbnail->width(), 250);
+    EXPECT_EQ(thumbnail->height(), 350);
+}
+
+TEST_F(CatalogTemplate, AMissingTemplateLoadsAsNothing) {
+    const auto load = ImageManager::LoadTemplateAsync("NoSuchTemplate");
+    backend->RunFrames(1);
+    EXPECT_TRUE(load->IsDone());
+    EXPECT_FALSE(load->asset());
+}
+
+}  // namespace
+}  // namespace colorwood
