@@ -11,6 +11,7 @@
 #include "home/MyScroll.h"
 #include "home/SetCategory.h"
 #include "home/SetImage.h"
+#include "home/WelcomeCard.h"
 #include "app_shell/kit/SceneKit.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/AspectRatioFitter.h"
@@ -192,28 +193,37 @@ void BuildPagesGroup(GameObject* canvas, GameManager* manager) {
     });
 }
 
-void BuildWelcomePanel(GameObject* panelCanvas, GameManager* manager) {
-    // A card at the top of the screen: parents read it while the mode buttons below stay usable.
-    RectTransform* card = Place("WelcomeParentPanel", panelCanvas, {0.5f, 1}, {0, -265}, {680, 470});
-    Picture(card, "Panel", Color::White(), true);
-    Label(Place("Title", card->gameObject(), {0.5f, 1}, {0, -60}, {620, 90})->gameObject(),
-          "Hello, parents!", 60, Rgb(235, 95, 140));
-    Label(Place("Message", card->gameObject(), {0.5f, 1}, {0, -165}, {620, 120})->gameObject(),
-          "No ads, no accounts. Purchases and links wait behind a grown-up question.", 34,
+void BuildWelcomePanel(GameObject* canvas, GameObject* panelCanvas, GameManager* manager) {
+    // A card in the band at the top, between the corner buttons and above the title: parents
+    // read it while every mode button below stays in sight and usable. It carries the logo
+    // while it shows.
+    RectTransform* card = Place("WelcomeParentPanel", panelCanvas, {0.5f, 1}, {0, -185}, {690, 330});
+    Picture(card, "Panel", Color::White(), true)->SetPreserveAspect(false);
+    Picture(Place("WelcomeLogo", card->gameObject(), {0, 1}, {105, -100}, {130, 130}), "Logo");
+    Label(Place("Title", card->gameObject(), {0.5f, 1}, {60, -58}, {500, 70})->gameObject(),
+          "Hello, parents!", 54, Rgb(235, 95, 140));
+    Label(Place("Message", card->gameObject(), {0.5f, 1}, {60, -140}, {520, 100})->gameObject(),
+          "No ads, no accounts. Purchases and links wait behind a grown-up question.", 30,
           Rgb(80, 70, 110));
     const Ref<GameManager> owner(manager);
-    MakeButton("PrivacyPolicyButton", card->gameObject(), {0.5f, 0}, {-160, 170}, {290, 90},
+    MakeButton("PrivacyPolicyButton", card->gameObject(), {0.5f, 0}, {-215, 68}, {200, 96},
                "ButtonBlue", "Privacy", [owner] {
                    if (owner) owner->PrivacyPolicy();
                });
-    MakeButton("ContactUsButton", card->gameObject(), {0.5f, 0}, {160, 170}, {290, 90},
-               "ButtonGreen", "Contact", [owner] {
+    MakeButton("ContactUsButton", card->gameObject(), {0.5f, 0}, {0, 68}, {200, 96}, "ButtonGreen",
+               "Contact", [owner] {
                    if (owner) owner->ContactUs();
                });
-    MakeButton("WelcomeOkButton", card->gameObject(), {0.5f, 0}, {0, 65}, {400, 90}, "ButtonPink",
-               "OK", [owner] {
+    MakeButton("WelcomeOkButton", card->gameObject(), {0.5f, 0}, {215, 68}, {200, 96},
+               "ButtonPink", "OK", [owner] {
                    if (owner) owner->ValiderPrivacyPolicy();
                });
+    // Three small buttons side by side: their captions a size smaller than a big button's.
+    for (const char* button : {"PrivacyPolicyButton/Label", "ContactUsButton/Label", "WelcomeOkButton/Label"})
+        if (GameObject* label = card->gameObject()->FindChild(button))
+            label->GetComponent<engine::ui::Text>()->SetResizeTextMaxSize(44);
+    auto* welcome = card->gameObject()->AddComponent<WelcomeCard>();
+    if (GameObject* logo = canvas->FindChild("Logo")) welcome->Logo = Ref<GameObject>(logo);
     card->gameObject()->SetActive(false);
     manager->WelcomeParentPanel = Ref<GameObject>(card->gameObject());
 }
@@ -288,7 +298,7 @@ void BuildHomeScreen(GameObject* canvas, GameObject* panelCanvas, GameManager* m
     RectTransform* score = Place("Score", coins->gameObject(), {0.5f, 0.5f}, {40, 0}, {190, 110});
     manager->Score = Ref<engine::ui::Text>(Label(score->gameObject(), "0", 64, Rgb(120, 70, 20)));
 
-    BuildWelcomePanel(panelCanvas, manager);
+    BuildWelcomePanel(canvas, panelCanvas, manager);
     BuildSettingsAndMoreGames(panelCanvas, manager);
 }
 

@@ -96,6 +96,29 @@ TEST_F(HomeScreen, TheWelcomePanelShowsOnceAndNeverAfterItIsAccepted) {
     EXPECT_FALSE(GameManager::instance->WelcomeParentPanel->activeSelf());
 }
 
+TEST_F(HomeScreen, TheWelcomeCardHidesNoControlAndNoTitle) {
+    Launch();
+    GameObject* card = GameManager::instance->WelcomeParentPanel.Get();
+    ASSERT_TRUE(card->activeInHierarchy());
+    const engine::core::Rect shown = card->GetComponent<engine::ui::RectTransform>()->GetScreenRect();
+    for (const char* name : {"Title", "ColorBookButton", "ColorByNumberButton", "GlowButton",
+                             "PlayShadowButton", "PlayHappyMonkeyButton", "PlayFruitConnectButton",
+                             "PlayFireWorksButton", "SettingButton", "SoundButton"}) {
+        const auto object = GameObject::Find(name);
+        ASSERT_TRUE(object) << name;
+        const engine::core::Rect other =
+            object->GetComponent<engine::ui::RectTransform>()->GetScreenRect();
+        const bool apart = shown.xMax() <= other.x || other.xMax() <= shown.x ||
+                           shown.yMax() <= other.y || other.yMax() <= shown.y;
+        EXPECT_TRUE(apart) << "the welcome card covers " << name;
+    }
+    // The card carries the logo while it shows; the big logo comes back after OK.
+    EXPECT_FALSE(GameObject::FindIncludingInactive("Logo")->activeSelf());
+    ASSERT_TRUE(backend->Tap("WelcomeOkButton"));
+    backend->RunSeconds(0.3);
+    EXPECT_TRUE(GameObject::FindIncludingInactive("Logo")->activeSelf());
+}
+
 TEST_F(HomeScreen, ASavedPictureShowsItsThumbnailEvenOnACoinLockedPage) {
     // Page 7 of the first category costs coins; the child colored it before.
     WriteArtwork("0_image_7.png", 40, 20);
