@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "app_shell/keys/PrefKeys.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -132,7 +133,7 @@ public:
     bool IsFinalPanelOpen() const;
 
     // Preference key of the pending-sale record ("before;after;len;len;len").
-    static constexpr const char* kPendingSaleKey = "PendingSale";
+    static constexpr const char* kPendingSaleKey = PrefKeys::PendingSale;
 
 protected:
     void Awake() override;
