@@ -6,8 +6,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/DelayedCalls.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/InvariantCheck.h"
 #include "platform/core/Log.h"
 #include "platform/core/RoutineScheduler.h"
+#include "platform/core/SceneGraphCheck.h"
 #include "platform/core/SceneSystem.h"
 #include "platform/core/Transform.h"
 
@@ -120,6 +122,7 @@ void Engine::Frame(double realDeltaSeconds) {
     m_phase = LoopPhase::Destruction;
     FlushDestroyed();
     CompactBehaviours();
+    if constexpr (kHeavyChecks) SceneGraphCheck::Verify(*this);
 
     m_phase = LoopPhase::Idle;
     m_inFrame = false;

@@ -80,6 +80,7 @@ private:
     friend class ConstructionScope;
     friend class GameObject;
     friend class Object;
+    friend class SceneGraphCheck;
     friend class SceneSystem;
 
     struct Hook {
