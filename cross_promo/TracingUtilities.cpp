@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "app_shell/kit/PictureTexture.h"
 #include "platform/core/Log.h"
 #include "platform/io/Directory.h"
 #include "platform/io/File.h"
@@ -32,26 +33,6 @@ std::optional<std::size_t> FileSize(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     return static_cast<std::size_t>(info.st_size);
-}
-
-std::shared_ptr<engine::render::Texture2D> ToTexture(const engine::io::Image& picture,
-                                                     std::string_view name) {
-    auto texture = std::make_shared<engine::render::Texture2D>(picture.width, picture.height);
-    if (texture->IsEmpty()) return nullptr;
-    // The picture's rows are top first; the texture's row 0 is the bottom one.
-    auto pixels = texture->Pixels();
-    for (int y = 0; y < picture.height; ++y) {
-        const std::uint8_t* row =
-            picture.rgba.data() +
-            static_cast<std::size_t>(picture.height - 1 - y) * picture.width * 4;
-        for (int x = 0; x < picture.width; ++x) {
-            const std::uint8_t* p = row + static_cast<std::size_t>(x) * 4;
-            pixels[static_cast<std::size_t>(y) * picture.width + x] = {p[0], p[1], p[2], p[3]};
-        }
-    }
-    texture->name = std::string(name);
-    texture->Apply();
-    return texture;
 }
 
 }  // namespace
@@ -98,7 +79,7 @@ std::shared_ptr<engine::render::Texture2D> TracingUtilities::LoadImage(std::stri
                 " byte limit";
     } else if (auto bytes = File::ReadAllBytes(path, &error)) {
         if (auto picture = engine::io::PngCodec::Decode(*bytes, kMaxIconSide, &error)) {
-            if (auto texture = ToTexture(*picture, name)) return texture;
+            if (auto texture = TextureFromImage(*picture, std::string(name))) return texture;
             error = "no pixels";
         }
     }

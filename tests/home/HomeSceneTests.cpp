@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "home/GameManager.h"
 #include "app_shell/services/ImageManager.h"
 #include "coins/CoinsManager.h"
-#include "platform/ui/Text.h"
+#include "home/GameManager.h"
 #include "home/SetImage.h"
+#include "platform/core/Transform.h"
 #include "platform/io/File.h"
 #include "platform/io/Paths.h"
 #include "platform/io/PngCodec.h"
@@ -14,10 +14,10 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Image.h"
-#include "platform/core/Transform.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "tests/app_shell/scenes/SpineHarness.h"
 
@@ -113,7 +113,8 @@ TEST_F(HomeScreen, ASavedPictureShowsItsThumbnailEvenOnACoinLockedPage) {
     ASSERT_TRUE(cell->image->texture());
     EXPECT_EQ(cell->image->texture()->width(), 600);
     // Wider than the cell: scaled by width.
-    const float cellWidth = cell->gameObject()->GetComponent<engine::ui::RectTransform>()->rect().width;
+    const float cellWidth =
+        cell->gameObject()->GetComponent<engine::ui::RectTransform>()->rect().width;
     EXPECT_FLOAT_EQ(cell->image->gameObject()->transform()->localScale().x, cellWidth / 600.0f);
     // Page 11 is locked and was never colored: its lock shows.
     SetImage* locked = Cell("0_Image 11");
@@ -140,12 +141,14 @@ TEST_P(PromotionTiles, SitEverySixthCellNeverInTheLastSevenAndNeverForThisApp) {
     GameManager::instance->LoadCategory(id, true);
     backend->RunFrames(2);
     EXPECT_EQ(PromoPositions(id), GetParam().positions);
+    backend->RunSeconds(0.5);
     for (int i = 0; i < GameManager::instance->ImageParent->childCount(); ++i) {
         auto* cell = GameManager::instance->ImageParent->GetChild(i)->GetComponent<SetImage>();
         if (cell->IsPromo) {
             EXPECT_NE(cell->url, engine::plugins::Application::identifier());
-            // No icon cache yet: the tile keeps its loading indicator.
-            EXPECT_TRUE(cell->Loading->activeSelf());
+            // Neither cached, built in nor downloadable: the plain picture, not a ring for ever.
+            EXPECT_FALSE(cell->Loading->activeSelf());
+            EXPECT_FALSE(cell->isloaded);
         }
     }
 }
@@ -160,10 +163,19 @@ TEST_F(HomeScreen, APromotionTileOpensTheStorePageOfItsApp) {
     GameManager::instance->CrossPromo = CrossPromoFeed::Parse("2|org.example.paint");
     GameManager::instance->LoadCategory(AddCategory(16), true);
     engine::plugins::Application::ClearOpenedUrls();
-    SetImage* tile = Cell(std::to_string(ImageManager::instance->Categories.size() - 1) + "_Promo 2");
+    SetImage* tile =
+        Cell(std::to_string(ImageManager::instance->Categories.size() - 1) + "_Promo 2");
     ASSERT_NE(tile, nullptr);
     engine::ui::PointerEventData click;
     tile->OnPointerClick(click);
+    // The store page leads out of the app: a grown-up answers the gate first.
+    backend->RunFrames(30);
+    EXPECT_TRUE(engine::plugins::Application::OpenedUrls().empty());
+    for (const char* digit : {"Digit1", "Digit9", "Digit8", "Digit0"}) {
+        ASSERT_TRUE(backend->Tap(digit)) << digit;
+        backend->RunFrames(2);
+    }
+    backend->RunSeconds(1.5);
     const auto opened = engine::plugins::Application::OpenedUrls();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], "market://details?id=org.example.paint");
