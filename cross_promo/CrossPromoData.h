@@ -21,7 +21,7 @@ public:
     static constexpr double kRequestSeconds = 3.0;
     // The largest version text and feed accepted, in bytes.
     static constexpr std::size_t kMaxVersionBytes = 64;
-    static constexpr std::size_t kMaxFeedBytes = 64 * 1024;
+    static constexpr std::size_t kMaxFeedBytes = std::size_t{4} << 20;
 
     // The cached feed's file.
     static std::string CachedFeedPath();
