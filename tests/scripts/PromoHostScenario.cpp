@@ -81,4 +81,28 @@ TEST(PromoHostScenario, IconsInTheGridAndThePanelAndStorePagesBehindTheGate) {
     EXPECT_EQ(icons, 2u);
 }
 
+TEST(PromoHostScenario, TheProgramEndsAtOnceWithRequestsPending) {
+    HttpsContentHost host;
+    ASSERT_TRUE(host.Ready());
+    const std::string dir = std::string(COLORWOOD_SCENARIO_DIR) + "-stalled";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    // The promotion tile's icon download would wait PromoImage's 8 s on this host; the run
+    // ends with it pending, and the program must not wait for it.
+    const auto start = std::chrono::steady_clock::now();
+    const int status = RunProgram(
+        {COLORWOOD_PROGRAM, "--headless", "--seed", "1", "--size", "360x640", "--data-dir",
+         dir + "/data", "--content-host", host.Base("icons-stalled"), "--ca-file",
+         host.CertificateAuthorityFile(), "--script", COLORWOOD_STALLED_SCRIPT},
+        dir, 60);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(status, 0) << engine::io::File::ReadAllText(dir + "/program.log").value_or("");
+    // Waiting for the download would take 8 s from its start, on top of the run itself.
+    EXPECT_LT(seconds, 8.0);
+    const std::vector<std::string> requests = host.RequestLog();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back(), "good /icons-stalled/Content/Cross%20Promo/3.png");
+}
+
 }  // namespace
