@@ -1,15 +1,22 @@
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app_shell/services/ImageManager.h"
+#include "app_shell/services/SceneSwitch.h"
 #include "coins/CoinsManager.h"
+#include "cross_promo/ContentHost.h"
 #include "home/GameManager.h"
 #include "home/SetImage.h"
 #include "platform/core/Transform.h"
 #include "platform/io/File.h"
 #include "platform/io/Paths.h"
 #include "platform/io/PngCodec.h"
+#include "platform/io/web/WebRequests.h"
 #include "platform/plugins/Application.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Texture2D.h"
@@ -179,6 +186,33 @@ TEST_F(HomeScreen, APromotionTileOpensTheStorePageOfItsApp) {
     const auto opened = engine::plugins::Application::OpenedUrls();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], "market://details?id=org.example.paint");
+}
+
+TEST_F(HomeScreen, LeavingTheHomeScreenEndsItsPendingIconDownloads) {
+    Launch();
+    // A host that takes the connection and never answers, not even the TLS hello.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 8), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    ContentHost::Set("https://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/x");
+
+    OpenPages();
+    GameManager::instance->CrossPromo = CrossPromoFeed::Parse("2|org.example.paint");
+    GameManager::instance->LoadCategory(AddCategory(16), true);
+    backend->RunSeconds(0.5);
+    EXPECT_EQ(engine::io::WebRequests::PendingCount(), 1u);
+    SwitchScene("Coloring");
+    // Well within a second of the switch the tile is gone and so is its request.
+    for (int i = 0; i < 60 && engine::io::WebRequests::PendingCount() > 0; ++i)
+        backend->RunFrames(1);
+    EXPECT_EQ(engine::io::WebRequests::PendingCount(), 0u);
+    ContentHost::Reset();
+    ::close(listener);
 }
 
 TEST_F(HomeScreen, TheTabAndTheScrollPositionComeBackFromTheColoringBook) {
