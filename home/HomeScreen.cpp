@@ -3,18 +3,20 @@
 #include <string>
 
 #include "app_shell/kit/AnimatedButton.h"
-#include "home/GameManager.h"
+#include "app_shell/kit/LoadingAnimator.h"
+#include "app_shell/kit/SceneKit.h"
 #include "app_shell/services/Globale.h"
 #include "app_shell/services/ImageManager.h"
+#include "cross_promo/MoreGame.h"
+#include "home/GameManager.h"
 #include "home/LoadManager.h"
-#include "home/LoadingAnimator.h"
 #include "home/MyScroll.h"
 #include "home/SetCategory.h"
 #include "home/SetImage.h"
 #include "home/WelcomeCard.h"
-#include "app_shell/kit/SceneKit.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/AspectRatioFitter.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
@@ -60,13 +62,15 @@ GameObject* MakePageCell(GameObject* parent) {
     RectTransform* badge = Place("CoinsIcon", rect->gameObject(), {0.5f, 0}, {0, 48}, {220, 80});
     engine::ui::Image* badgeImage = Paint(badge, Rgb(255, 214, 90, 235));
     Picture(Place("Coin", badge->gameObject(), {0, 0.5f}, {40, 0}, {64, 64}), "Coin");
-    RectTransform* price = Place("CoinsText", badge->gameObject(), {0.5f, 0.5f}, {30, 0}, {140, 80});
+    RectTransform* price =
+        Place("CoinsText", badge->gameObject(), {0.5f, 0.5f}, {30, 0}, {140, 80});
     engine::ui::Text* priceText = Label(price->gameObject(), "0", 50, Rgb(120, 70, 20));
     badge->gameObject()->SetActive(false);
 
     RectTransform* loading = Fill("Loading", rect->gameObject());
     Paint(loading, Rgb(245, 240, 255, 200));
-    RectTransform* spinner = Place("Spinner", loading->gameObject(), {0.5f, 0.5f}, {0, 0}, {120, 120});
+    RectTransform* spinner =
+        Place("Spinner", loading->gameObject(), {0.5f, 0.5f}, {0, 0}, {120, 120});
     Picture(spinner, "Spinner");
     spinner->gameObject()->AddComponent<LoadingAnimator>();
 
@@ -100,10 +104,10 @@ GameObject* MakeGrid(GameObject* parent) {
 // A glow-page tile: the page's picture on a dark card; a tap opens the glow painter.
 GameObject* MakeGlowTile(GameObject* parent, const Ref<GameManager>& owner) {
     const int index = parent->childCount();
-    AnimatedButton* button = MakeButton("GlowTile", parent, {0.5f, 0.5f}, {0, 0}, kCell,
-                                        "ButtonPurple", "", [owner] {
-                                            if (owner) owner->Glow();
-                                        });
+    AnimatedButton* button =
+        MakeButton("GlowTile", parent, {0.5f, 0.5f}, {0, 0}, kCell, "ButtonPurple", "", [owner] {
+            if (owner) owner->Glow();
+        });
     if (ImageManager::instance &&
         index < static_cast<int>(ImageManager::instance->_GlowImages.size())) {
         auto* raw = Fill("Picture", button->gameObject(), 24)
@@ -145,8 +149,10 @@ void BuildCategoryTabs(GameObject* group, GameManager* manager) {
         RectTransform* tab = Place("CategoryTab" + std::to_string(i), row->gameObject(), {0, 0.5f},
                                    {width * (i + 0.5f), 0}, {width - 12, 116});
         engine::ui::Image* back = Paint(tab, Rgb(255, 255, 255), true);
-        engine::ui::Image* mark = Paint(Fill("Checkmark", tab->gameObject(), 6), Rgb(255, 150, 185));
-        engine::ui::Text* name = Label(tab->gameObject(), categories[i].CategoryName, 40, Rgb(90, 60, 130));
+        engine::ui::Image* mark =
+            Paint(Fill("Checkmark", tab->gameObject(), 6), Rgb(255, 150, 185));
+        engine::ui::Text* name =
+            Label(tab->gameObject(), categories[i].CategoryName, 40, Rgb(90, 60, 130));
         name->SetResizeTextForBestFit(true);
         name->SetResizeTextMinSize(22);
         name->SetResizeTextMaxSize(40);
@@ -228,12 +234,39 @@ void BuildWelcomePanel(GameObject* canvas, GameObject* panelCanvas, GameManager*
     manager->WelcomeParentPanel = Ref<GameObject>(card->gameObject());
 }
 
+// One tile of the more-games panel: a white card that is the button, the app's icon and the
+// loading indicator.
+GameObject* MakeMoreGameTile(GameObject* parent) {
+    RectTransform* rect = RectTransform::Create("MoreGame", parent);
+    rect->SetSizeDelta(kCell);
+    Paint(rect, Rgb(255, 255, 255), true);
+    RectTransform* picture = Fill("Icon", rect->gameObject(), 24);
+    auto* raw = picture->gameObject()->AddComponent<engine::ui::RawImage>();
+    raw->raycastTarget = false;
+    raw->SetColor({1, 1, 1, 0});
+    auto* fitter = picture->gameObject()->AddComponent<engine::ui::AspectRatioFitter>();
+    fitter->SetAspectMode(engine::ui::AspectRatioFitter::AspectMode::FitInParent);
+    fitter->SetAspectRatio(1.0f);
+    RectTransform* loading = Fill("Loading", rect->gameObject());
+    Paint(loading, Rgb(245, 240, 255, 200));
+    RectTransform* spinner =
+        Place("Spinner", loading->gameObject(), {0.5f, 0.5f}, {0, 0}, {120, 120});
+    Picture(spinner, "Spinner");
+    spinner->gameObject()->AddComponent<LoadingAnimator>();
+    auto* button = rect->gameObject()->AddComponent<engine::ui::Button>();
+    auto* tile = rect->gameObject()->AddComponent<MoreGame>();
+    tile->icon = Ref<engine::ui::RawImage>(raw);
+    tile->Download = Ref<engine::ui::Button>(button);
+    tile->Loading = Ref<GameObject>(loading->gameObject());
+    return rect->gameObject();
+}
+
 void BuildSettingsAndMoreGames(GameObject* panelCanvas, GameManager* manager) {
     const Ref<GameManager> owner(manager);
     RectTransform* settings = MakePanel("SettingsPanel", panelCanvas, "Settings", {860, 900});
     const Ref<GameObject> settingsPanel(settings->parentRectTransform()->gameObject());
-    MakeButton("RateUsButton", settings->gameObject(), {0.5f, 1}, {0, -280}, {600, 140}, "ButtonPink",
-               "Rate us", [owner] {
+    MakeButton("RateUsButton", settings->gameObject(), {0.5f, 1}, {0, -280}, {600, 140},
+               "ButtonPink", "Rate us", [owner] {
                    if (owner) owner->RateUs();
                });
     MakeButton("SettingsContactButton", settings->gameObject(), {0.5f, 1}, {0, -450}, {600, 140},
@@ -244,15 +277,18 @@ void BuildSettingsAndMoreGames(GameObject* panelCanvas, GameManager* manager) {
                "ButtonBlue", "Privacy", [owner] {
                    if (owner) owner->PrivacyPolicy();
                });
-    MakeButton("SettingsClose", settings->gameObject(), {1, 1}, {-40, -40}, {120, 120}, "IconClose",
-               "", [settingsPanel] {
-                   if (settingsPanel) settingsPanel->SetActive(false);
-               }, true);
+    MakeButton(
+        "SettingsClose", settings->gameObject(), {1, 1}, {-40, -40}, {120, 120}, "IconClose", "",
+        [settingsPanel] {
+            if (settingsPanel) settingsPanel->SetActive(false);
+        },
+        true);
     manager->SettingsPanel = settingsPanel;
 
     RectTransform* more = MakePanel("MoreGamePanel", panelCanvas, "More games", {900, 1300});
     const Ref<GameObject> morePanel(more->parentRectTransform()->gameObject());
-    RectTransform* view = Place("ScrollMoreGame", more->gameObject(), {0.5f, 0.5f}, {0, -60}, {800, 1000});
+    RectTransform* view =
+        Place("ScrollMoreGame", more->gameObject(), {0.5f, 0.5f}, {0, -60}, {800, 1000});
     RectTransform* viewport = Fill("Viewport", view->gameObject());
     Paint(viewport, Rgb(250, 245, 255), true);
     viewport->gameObject()->AddComponent<engine::ui::Mask>();
@@ -263,10 +299,12 @@ void BuildSettingsAndMoreGames(GameObject* panelCanvas, GameManager* manager) {
     scroll->SetContent(content->GetComponent<RectTransform>());
     scroll->horizontal = false;
     manager->ScrollMoreGame = Ref<engine::ui::ScrollRect>(scroll);
-    MakeButton("MoreGamesClose", more->gameObject(), {1, 1}, {-40, -40}, {120, 120}, "IconClose", "",
-               [morePanel] {
-                   if (morePanel) morePanel->SetActive(false);
-               }, true);
+    MakeButton(
+        "MoreGamesClose", more->gameObject(), {1, 1}, {-40, -40}, {120, 120}, "IconClose", "",
+        [morePanel] {
+            if (morePanel) morePanel->SetActive(false);
+        },
+        true);
     manager->MoreGamePanel = morePanel;
 }
 
@@ -278,22 +316,27 @@ void BuildHomeScreen(GameObject* canvas, GameObject* panelCanvas, GameManager* m
     manager->MainCanvas = Ref<RectTransform>(canvas->GetComponent<RectTransform>());
     manager->ImageTemplate = [](GameObject* parent) { return MakePageCell(parent); };
     manager->CategoryTemplate = [](GameObject* parent) { return MakeGrid(parent); };
-    manager->GlowImageTemplate = [owner](GameObject* parent) { return MakeGlowTile(parent, owner); };
+    manager->GlowImageTemplate = [owner](GameObject* parent) {
+        return MakeGlowTile(parent, owner);
+    };
+    manager->MoreGameTemplate = [](GameObject* parent) { return MakeMoreGameTile(parent); };
 
     BuildPagesGroup(canvas, manager);
 
-    AnimatedButton* back = MakeButton("PagesBack", canvas, {0, 1}, {110, -110}, {150, 150},
-                                      "IconBack", "", [owner] {
-                                          if (owner) owner->Back_From_Pages();
-                                      }, true);
+    AnimatedButton* back = MakeButton(
+        "PagesBack", canvas, {0, 1}, {110, -110}, {150, 150}, "IconBack", "",
+        [owner] {
+            if (owner) owner->Back_From_Pages();
+        },
+        true);
     manager->PagesBack = Ref<GameObject>(back->gameObject());
     back->gameObject()->SetActive(false);
 
     // The coin balance; a tap opens the coin panel behind the parental gate.
-    AnimatedButton* coins = MakeButton("CoinsButton", canvas, {1, 0}, {-190, 110}, {300, 130},
-                                       "Badge", "", [owner] {
-                                           if (owner) owner->OpenCoinsPanel();
-                                       });
+    AnimatedButton* coins =
+        MakeButton("CoinsButton", canvas, {1, 0}, {-190, 110}, {300, 130}, "Badge", "", [owner] {
+            if (owner) owner->OpenCoinsPanel();
+        });
     Picture(Place("Coin", coins->gameObject(), {0, 0.5f}, {65, 0}, {90, 90}), "Coin");
     RectTransform* score = Place("Score", coins->gameObject(), {0.5f, 0.5f}, {40, 0}, {190, 110});
     manager->Score = Ref<engine::ui::Text>(Label(score->gameObject(), "0", 64, Rgb(120, 70, 20)));

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "home/HomeTextures.h"
+#include "app_shell/kit/PictureTexture.h"
 #include "home/SetImage.h"
 #include "platform/core/Log.h"
 #include "platform/io/Paths.h"

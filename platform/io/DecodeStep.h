@@ -13,12 +13,13 @@ namespace engine::io::detail {
 
 enum class DecodeStep { Done, Failed, TooLarge, CutShort };
 
-// Turns a decoder run into its result. format names the file kind ("PNG", "JPEG"); byteCount is
-// the size of the data given; ranOut tells a Failed run that ended at the end of the data from
-// corrupt data, whose reason is failure.
+// Turns a decoder run into its result. format names the file kind ("PNG", "JPEG"); maxSide is
+// the side limit the run was held to; byteCount is the size of the data given; ranOut tells a
+// Failed run that ended at the end of the data from corrupt data, whose reason is failure.
 inline std::optional<Image> FinishDecode(const char* format, DecodeStep step, Image image,
-                                         int width, int height, std::size_t byteCount, bool ranOut,
-                                         const std::string& failure, std::string* error) {
+                                         int width, int height, int maxSide, std::size_t byteCount,
+                                         bool ranOut, const std::string& failure,
+                                         std::string* error) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     switch (step) {
         case DecodeStep::Done:
@@ -27,7 +28,7 @@ inline std::optional<Image> FinishDecode(const char* format, DecodeStep step, Im
             return image;
         case DecodeStep::TooLarge:
             SetError(error, std::string(format) + " image of " + size + " pixels is larger than " +
-                                std::to_string(kMaxImageSide) + " on a side");
+                                std::to_string(maxSide) + " on a side");
             return std::nullopt;
         case DecodeStep::CutShort:
             SetError(error, std::string(format) +

@@ -16,11 +16,16 @@ ImageFormat ImageCodec::Sniff(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<Image> ImageCodec::Decode(std::span<const std::uint8_t> bytes, std::string* error) {
+    return Decode(bytes, kMaxImageSide, error);
+}
+
+std::optional<Image> ImageCodec::Decode(std::span<const std::uint8_t> bytes, int maxSide,
+                                        std::string* error) {
     switch (Sniff(bytes)) {
         case ImageFormat::Png:
-            return PngCodec::Decode(bytes, error);
+            return PngCodec::Decode(bytes, maxSide, error);
         case ImageFormat::Jpeg:
-            return JpegCodec::Decode(bytes, error);
+            return JpegCodec::Decode(bytes, maxSide, error);
         case ImageFormat::Unknown:
             break;
     }

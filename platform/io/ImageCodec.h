@@ -20,6 +20,10 @@ public:
     // Decodes a PNG or JPEG file's bytes; anything else is refused with a message.
     static std::optional<Image> Decode(std::span<const std::uint8_t> bytes,
                                        std::string* error = nullptr);
+    // The same with a side limit of maxSide pixels (clamped to kMaxImageSide), checked
+    // against the header before anything is allocated.
+    static std::optional<Image> Decode(std::span<const std::uint8_t> bytes, int maxSide,
+                                       std::string* error);
 };
 
 }  // namespace engine::io

@@ -4,6 +4,7 @@
 
 // clang-format off
 // jpeglib.h needs size_t and FILE declared before it, and jerror.h extends jpeglib.h.
+#include <algorithm>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
@@ -69,8 +70,8 @@ void CmykToRgba(std::uint8_t* row, std::size_t width) {
 // Runs libjpeg under its error handler. The pixel buffer belongs to the caller, so a
 // longjmp out of the middle of a scanline leaks nothing.
 DecodeStep RunDecode(jpeg_decompress_struct& info, ErrorManager& manager,
-                     std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& pixels,
-                     int& width, int& height) {
+                     std::span<const std::uint8_t> bytes, int maxSide,
+                     std::vector<std::uint8_t>& pixels, int& width, int& height) {
     if (setjmp(manager.jump)) {
         return DecodeStep::Failed;
     }
@@ -80,8 +81,8 @@ DecodeStep RunDecode(jpeg_decompress_struct& info, ErrorManager& manager,
 
     width = static_cast<int>(info.image_width);
     height = static_cast<int>(info.image_height);
-    if (info.image_width > static_cast<JDIMENSION>(kMaxImageSide) ||
-        info.image_height > static_cast<JDIMENSION>(kMaxImageSide)) {
+    if (info.image_width > static_cast<JDIMENSION>(maxSide) ||
+        info.image_height > static_cast<JDIMENSION>(maxSide)) {
         return DecodeStep::TooLarge;
     }
     // A Huffman-coded scan spends at least one bit on every 8x8 block (its first DC code),
@@ -158,6 +159,12 @@ bool JpegCodec::HasSignature(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<Image> JpegCodec::Decode(std::span<const std::uint8_t> bytes, std::string* error) {
+    return Decode(bytes, kMaxImageSide, error);
+}
+
+std::optional<Image> JpegCodec::Decode(std::span<const std::uint8_t> bytes, int maxSide,
+                                       std::string* error) {
+    maxSide = std::clamp(maxSide, 1, kMaxImageSide);
     if (!HasSignature(bytes)) {
         SetError(error,
                  bytes.size() < 3 ? "JPEG data is cut short" : "not JPEG data (bad signature)");
@@ -172,11 +179,11 @@ std::optional<Image> JpegCodec::Decode(std::span<const std::uint8_t> bytes, std:
     Image image;
     int width = 0;
     int height = 0;
-    DecodeStep step = RunDecode(info, manager, bytes, image.rgba, width, height);
+    DecodeStep step = RunDecode(info, manager, bytes, maxSide, image.rgba, width, height);
     jpeg_destroy_decompress(&info);
 
-    return detail::FinishDecode("JPEG", step, std::move(image), width, height, bytes.size(),
-                                manager.cutShort, manager.message, error);
+    return detail::FinishDecode("JPEG", step, std::move(image), width, height, maxSide,
+                                bytes.size(), manager.cutShort, manager.message, error);
 }
 
 std::optional<std::vector<std::uint8_t>> JpegCodec::Encode(const Image& image, int quality,

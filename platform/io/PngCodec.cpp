@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -70,7 +71,7 @@ using detail::SetError;
 
 // Runs libpng under its error handler. Everything that outlives a longjmp (the pixel and
 // row buffers) belongs to the caller, so an error in the middle of a row leaks nothing.
-DecodeStep RunDecode(png_structp png, png_infop info, Context& context,
+DecodeStep RunDecode(png_structp png, png_infop info, Context& context, int maxSide,
                      std::vector<std::uint8_t>& pixels, std::vector<png_bytep>& rows, int& width,
                      int& height) {
     if (setjmp(png_jmpbuf(png))) {
@@ -87,8 +88,8 @@ DecodeStep RunDecode(png_structp png, png_infop info, Context& context,
     int bitDepth = png_get_bit_depth(png, info);
     int colorType = png_get_color_type(png, info);
     int channels = png_get_channels(png, info);
-    if (fileWidth > static_cast<png_uint_32>(kMaxImageSide) ||
-        fileHeight > static_cast<png_uint_32>(kMaxImageSide)) {
+    if (fileWidth > static_cast<png_uint_32>(maxSide) ||
+        fileHeight > static_cast<png_uint_32>(maxSide)) {
         width = static_cast<int>(fileWidth > 0x7FFFFFFF ? 0x7FFFFFFF : fileWidth);
         height = static_cast<int>(fileHeight > 0x7FFFFFFF ? 0x7FFFFFFF : fileHeight);
         return DecodeStep::TooLarge;
@@ -162,6 +163,12 @@ bool PngCodec::HasSignature(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<Image> PngCodec::Decode(std::span<const std::uint8_t> bytes, std::string* error) {
+    return Decode(bytes, kMaxImageSide, error);
+}
+
+std::optional<Image> PngCodec::Decode(std::span<const std::uint8_t> bytes, int maxSide,
+                                      std::string* error) {
+    maxSide = std::clamp(maxSide, 1, kMaxImageSide);
     if (!HasSignature(bytes)) {
         SetError(error, bytes.size() < sizeof kSignature ? "PNG data is cut short"
                                                          : "not PNG data (bad signature)");
@@ -182,10 +189,10 @@ std::optional<Image> PngCodec::Decode(std::span<const std::uint8_t> bytes, std::
     std::vector<png_bytep> rows;
     int width = 0;
     int height = 0;
-    DecodeStep step = RunDecode(png, info, context, image.rgba, rows, width, height);
+    DecodeStep step = RunDecode(png, info, context, maxSide, image.rgba, rows, width, height);
     png_destroy_read_struct(&png, &info, nullptr);
 
-    return detail::FinishDecode("PNG", step, std::move(image), width, height, bytes.size(),
+    return detail::FinishDecode("PNG", step, std::move(image), width, height, maxSide, bytes.size(),
                                 context.ranOut, context.message, error);
 }
 

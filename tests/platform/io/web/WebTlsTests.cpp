@@ -22,7 +22,9 @@ TEST_F(WebTlsTest, UntrustedCertificateIsRefused) {
     ASSERT_NE(unchecked.find("200 OK"), std::string::npos);
     ASSERT_NE(unchecked.find("secret feed"), std::string::npos);
 
-    for (auto start : {&WebRequest::Get, &WebRequest::GetTexture}) {
+    using Start = std::shared_ptr<WebRequest> (*)(std::string, double);
+    for (Start start :
+         {static_cast<Start>(&WebRequest::Get), static_cast<Start>(&WebRequest::GetTexture)}) {
         auto request = start(server.Url("/feed"), 5);
         ASSERT_TRUE(PollUntilDone(*request));
         EXPECT_EQ(request->Result(), WebResult::ConnectionError);
