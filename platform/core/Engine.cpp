@@ -100,6 +100,9 @@ void Engine::Frame(double realDeltaSeconds) {
     m_phase = LoopPhase::AfterUpdate;
     RunHooks(FramePhase::AfterUpdate);
 
+    m_phase = LoopPhase::Physics;
+    RunHooks(FramePhase::Physics);
+
     m_phase = LoopPhase::Routines;
     m_delayedCalls->RunDue(m_clock.time);
     m_routines->ResumeDue(m_clock, false);
