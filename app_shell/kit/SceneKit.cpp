@@ -118,17 +118,16 @@ void FitSafeArea(RectTransform* panel) {
 }
 
 void Sky(GameObject* parent, Color top, Color bottom) {
+    // One picture of the whole gradient, stretched: the screen is filled once, and the bilinear
+    // stretch makes the bands melt into each other.
+    constexpr int kSteps = 64;
+    auto gradient = std::make_shared<engine::render::Texture2D>(1, kSteps);
+    for (int y = 0; y < kSteps; ++y)
+        gradient->SetPixel32(0, y, engine::core::Color32::FromColor(
+                                       Color::Lerp(bottom, top, (y + 0.5f) / kSteps)));
+    gradient->Apply();
     RectTransform* sky = Fill("Background", parent);
-    Paint(sky, bottom);
-    constexpr int kBands = 12;
-    for (int i = 0; i < kBands; ++i) {
-        RectTransform* band = RectTransform::Create("Band" + std::to_string(i), sky->gameObject());
-        const float from = static_cast<float>(i) / kBands;
-        band->SetAnchors({0, from}, {1, from + 1.0f / kBands});
-        band->SetOffsetMin({0, 0});
-        band->SetOffsetMax({0, 0});
-        Paint(band, Color::Lerp(bottom, top, (i + 0.5f) / kBands));
-    }
+    Paint(sky, Color::White())->SetTexture(std::move(gradient));
 }
 
 }  // namespace colorwood::scenekit

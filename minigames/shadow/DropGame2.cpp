@@ -2,6 +2,7 @@
 
 #include "minigames/shadow/ManagerGame2.h"
 #include "minigames/shadow/ShadowMotion.h"
+#include "minigames/shadow/SilhouetteMaterial.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Material.h"
@@ -28,13 +29,23 @@ void DropGame2::OnPointerExit(engine::ui::PointerEventData&) {
 void DropGame2::ValideAll() {
     if (!Target) return;
     Target->SetMaterial(nullptr);
+    Target->SetTexture(m_picture);
     const float low = (ManagerGame2::instance ? ManagerGame2::instance->StarScale : 0.9f) - 0.1f;
     engine::tween::TweenManager::Main().KillByTarget(Target->transform());
     shadow_motion::PulseAndWobble(Target->transform(), low, 10.0f);
 }
 
 void DropGame2::ResetAll() {
-    if (Target) Target->SetMaterial(mat);
+    if (!Target) return;
+    // The image shows the material's own texture, the silhouette.
+    Target->SetTexture(nullptr);
+    Target->SetMaterial(mat);
+}
+
+void DropGame2::SetPicture(std::shared_ptr<engine::render::Texture2D> picture,
+                           std::shared_ptr<engine::render::Texture2D> silhouette) {
+    m_picture = std::move(picture);
+    if (mat) SilhouetteMaterial::SetSilhouette(*mat, std::move(silhouette));
 }
 
 }  // namespace colorwood

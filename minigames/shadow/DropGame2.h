@@ -8,7 +8,8 @@
 
 namespace engine::render {
 class Material;
-}
+class Texture2D;
+}  // namespace engine::render
 namespace engine::ui {
 class Image;
 }
@@ -16,7 +17,8 @@ class Image;
 namespace colorwood {
 
 // A shadow of the shadow game: the drop zone of the picture whose ID it carries. Target is the
-// shadow image, drawn as a silhouette by mat until the right picture lands on it.
+// shadow image, drawn as a silhouette by mat until the right picture lands on it and shows it in
+// color.
 class DropGame2 : public engine::core::Component,
                   public engine::ui::IPointerEnterHandler,
                   public engine::ui::IPointerExitHandler {
@@ -32,9 +34,15 @@ public:
     void ValideAll();
     // Silhouette again.
     void ResetAll();
+    // The picture this shadow stands for, in color and as its silhouette (put on mat).
+    void SetPicture(std::shared_ptr<engine::render::Texture2D> picture,
+                    std::shared_ptr<engine::render::Texture2D> silhouette);
 
 protected:
     void Start() override;
+
+private:
+    std::shared_ptr<engine::render::Texture2D> m_picture;
 };
 
 }  // namespace colorwood

@@ -13,6 +13,7 @@
 #include "minigames/shadow/DragGame2.h"
 #include "minigames/shadow/DropGame2.h"
 #include "minigames/shadow/ShadowMotion.h"
+#include "minigames/shadow/SilhouetteMaterial.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -139,13 +140,18 @@ Routine ManagerGame2::SetupLevel() {
         SetScale(shadow->transform(), 0.0f);
         picture->gameObject()->SetActive(false);
         picture->SetTexture(pictures[a]);
-        shadow->SetTexture(pictures[a]);
+        const std::vector<Picture>& silhouettes =
+            levels == Level::Vegetables ? VegetablesShadows : FruitShadows;
+        const Picture silhouette = a < static_cast<int>(silhouettes.size())
+                                       ? silhouettes[a]
+                                       : SilhouetteMaterial::Of(pictures[a].get());
         if (auto* drag = picture->gameObject()->GetComponent<DragGame2>()) {
             drag->ID = a;
             drag->ResetPosition();
         }
         if (auto* drop = shadow->gameObject()->GetComponentInParent<DropGame2>()) {
             drop->ID = a;
+            drop->SetPicture(pictures[a], silhouette);
             drop->ResetAll();
         }
         m_popping = Ref<GameObject>(shadow->gameObject());

@@ -42,6 +42,9 @@ public:
     Level levels = Level::Fruits;
     std::vector<Picture> FruitImages;
     std::vector<Picture> VegetablesImages;
+    // The silhouettes of the pictures, made once at set-up, in the same order.
+    std::vector<Picture> FruitShadows;
+    std::vector<Picture> VegetablesShadows;
     // The four picture slots, presented in this order, and the four shadow slots.
     std::vector<engine::core::Ref<engine::ui::Image>> ColoredImages;
     std::vector<engine::core::Ref<engine::ui::Image>> ShadowImages;

@@ -154,6 +154,9 @@ void BuildShadowScene(engine::core::Scene&) {
 
     game->FruitImages = LoadPictures("Fruits", kFruits);
     game->VegetablesImages = LoadPictures("Vegetables", kVegetables);
+    for (const auto& picture : game->FruitImages) game->FruitShadows.push_back(SilhouetteMaterial::Of(picture.get()));
+    for (const auto& picture : game->VegetablesImages)
+        game->VegetablesShadows.push_back(SilhouetteMaterial::Of(picture.get()));
     game->Correct = engine::io::Resources::LoadAudioClip("Sounds/RightAnswer");
     game->Wrong = engine::io::Resources::LoadAudioClip("Sounds/WroungAnswer");
     game->Win = engine::io::Resources::LoadAudioClip("Sounds/WinSound");

@@ -1,49 +1,41 @@
 #include "minigames/shadow/SilhouetteMaterial.h"
 
-#include <span>
+#include <cstdint>
 
 #include "platform/render/Material.h"
-#include "platform/render/Shader.h"
 #include "platform/render/Texture2D.h"
 
 namespace colorwood {
 
-using engine::core::Color;
-using engine::core::Vector4;
-using engine::render::Fragment;
-using engine::render::Shader;
-using engine::render::ShaderContext;
-using engine::render::ShaderProperty;
-using engine::render::ShaderPropertyType;
-
 namespace {
 
-const std::shared_ptr<const Shader>& SilhouetteShader() {
-    static const std::shared_ptr<const Shader> shader = [] {
-        auto made = std::make_shared<const Shader>(
-            "Colorwood/Silhouette",
-            [](const ShaderContext& context, std::span<Fragment> fragments) {
-                const Color ink = context.material.GetColor("_Color");
-                const auto& texture = context.Texture("_MainTex");
-                for (Fragment& f : fragments) {
-                    const float alpha = texture.Sample(f.uv.x, f.uv.y).a / 255.0f;
-                    f.output = {ink.r, ink.g, ink.b, alpha * ink.a * f.color.a};
-                }
-            },
-            std::vector<ShaderProperty>{
-                {"_MainTex", ShaderPropertyType::Texture, {}},
-                {"_Color", ShaderPropertyType::Color, Vector4{0.35f, 0.3f, 0.45f, 0.85f}},
-            });
-        Shader::Register(made);
-        return made;
-    }();
-    return shader;
-}
+// A soft plum ink, a little see-through.
+constexpr std::uint8_t kInk[4] = {89, 76, 115, 217};
 
 }  // namespace
 
 std::shared_ptr<engine::render::Material> SilhouetteMaterial::Make() {
-    return std::make_shared<engine::render::Material>(SilhouetteShader());
+    return std::make_shared<engine::render::Material>();
+}
+
+std::shared_ptr<engine::render::Texture2D> SilhouetteMaterial::Of(const engine::render::Texture2D* picture) {
+    if (!picture || picture->width() <= 0 || picture->height() <= 0) return nullptr;
+    auto silhouette = std::make_shared<engine::render::Texture2D>(picture->width(), picture->height());
+    for (int y = 0; y < picture->height(); ++y) {
+        for (int x = 0; x < picture->width(); ++x) {
+            const engine::core::Color32 p = picture->GetPixel32(x, y);
+            silhouette->SetPixel32(
+                x, y, {kInk[0], kInk[1], kInk[2], static_cast<std::uint8_t>(p.a * kInk[3] / 255)});
+        }
+    }
+    silhouette->filterMode = picture->filterMode;
+    silhouette->Apply();
+    return silhouette;
+}
+
+void SilhouetteMaterial::SetSilhouette(engine::render::Material& material,
+                                       std::shared_ptr<engine::render::Texture2D> silhouette) {
+    material.SetMainTexture(std::move(silhouette));
 }
 
 }  // namespace colorwood

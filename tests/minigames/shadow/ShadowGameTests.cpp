@@ -13,12 +13,14 @@
 #include "minigames/shadow/DropGame2.h"
 #include "minigames/shadow/ManagerGame2.h"
 #include "minigames/shadow/ShadowScene.h"
+#include "minigames/shadow/SilhouetteMaterial.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/Texture2D.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
@@ -95,6 +97,19 @@ protected:
     engine::core::LogCapture log;
 };
 
+TEST(Silhouette, KeepsThePicturesOutlineInOneInk) {
+    engine::render::Texture2D picture(2, 1);
+    picture.SetPixel32(0, 0, {255, 0, 0, 255});
+    picture.SetPixel32(1, 0, {0, 200, 0, 0});
+    const auto silhouette = SilhouetteMaterial::Of(&picture);
+    ASSERT_TRUE(silhouette);
+    const auto ink = silhouette->GetPixel32(0, 0);
+    EXPECT_GT(ink.a, 150) << "the shape stays";
+    EXPECT_EQ(silhouette->GetPixel32(1, 0).a, 0) << "the outside stays clear";
+    EXPECT_NE(ink.r, 255) << "the colors go";
+    EXPECT_EQ(SilhouetteMaterial::Of(nullptr), nullptr);
+}
+
 TEST_F(ShadowGame, ALevelShowsFourDifferentPicturesOnAllFourShadows) {
     StartLevel();
     std::set<int> pictures, shadows;
@@ -103,6 +118,7 @@ TEST_F(ShadowGame, ALevelShowsFourDifferentPicturesOnAllFourShadows) {
         shadows.insert(DropOf(i)->ID);
         EXPECT_FLOAT_EQ(game->ShadowImages[i]->transform()->localScale().x, game->StarScale);
         EXPECT_TRUE(game->ShadowImages[i]->material()) << "a silhouette until matched";
+        EXPECT_EQ(game->ShadowImages[i]->mainTexture(), nullptr) << "it shows the silhouette";
     }
     EXPECT_EQ(pictures.size(), 4u);
     EXPECT_EQ(pictures, shadows) << "every picture has its shadow";
@@ -131,6 +147,7 @@ TEST_F(ShadowGame, AWrongDropSlidesBackAndARightOnePaysOneCoinAndColorsTheShadow
     EXPECT_EQ(CoinsManager::instance->CurrentScore, 21);
     EXPECT_EQ(Prefs::GetInt("Score"), 21);
     EXPECT_FALSE(game->ShadowImages[right]->material()) << "the shadow shows the picture";
+    EXPECT_EQ(game->ShadowImages[right]->mainTexture(), game->ColoredImages[0]->mainTexture());
     EXPECT_TRUE(Drag(0)->isComplete);
     backend->RunSeconds(1.0);
     EXPECT_TRUE(game->ColoredImages[1]->gameObject()->activeSelf()) << "the next picture comes";
