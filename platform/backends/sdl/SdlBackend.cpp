@@ -170,19 +170,15 @@ bool SdlBackend::PumpEvents(input::Input& input) {
     using K = input::InputEvent::Kind;
     input.SetTouchScreenPresent(m_state->hasTouchScreen);
     const float h = static_cast<float>(m_state->height);
-    // Window coordinates (top-left origin) to screen pixels (bottom-left origin).
+    const float w = static_cast<float>(m_state->width);
+    // SDL's renderer already reports mouse positions in the frame's own pixels (its logical
+    // size, bars and window scaling taken out) with the top-left origin; the screen's origin
+    // is the bottom left.
     auto screenPoint = [&](int x, int y) {
-        float lx = static_cast<float>(x), ly = static_cast<float>(y);
-        SDL_RenderWindowToLogical(m_state->renderer, x, y, &lx, &ly);
-        return core::Vector2{lx, h - 1.0f - ly};
+        return core::Vector2{static_cast<float>(x), h - 1.0f - static_cast<float>(y)};
     };
-    // Touch positions come normalised to the window; the frame may sit between bars in it.
-    auto touchPoint = [&](float nx, float ny) {
-        int windowWidth = 0, windowHeight = 0;
-        SDL_GetWindowSize(m_state->window, &windowWidth, &windowHeight);
-        return screenPoint(static_cast<int>(nx * static_cast<float>(windowWidth)),
-                           static_cast<int>(ny * static_cast<float>(windowHeight)));
-    };
+    // Touch positions likewise come normalised to the frame's area of the window.
+    auto touchPoint = [&](float nx, float ny) { return core::Vector2{nx * w, h - 1.0f - ny * h}; };
     // The screen saver follows the app's sleep timeout (the launch asks never to sleep).
     const int hold = input::Screen::sleepTimeout() == input::Screen::NeverSleep ? 1 : 0;
     if (hold != m_state->screenSaverHeld) {
