@@ -1,7 +1,6 @@
-#include "platform/backends/WindowPlacement.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/backends/WindowPlacement.h"
 #include "platform/core/Log.h"
 #include "platform/io/File.h"
 #include "platform/io/Paths.h"
@@ -13,7 +12,8 @@ namespace {
 using io::testing::TempFolder;
 
 TEST(WindowPlacement, TextRoundTripsIncludingADisplayLeftOfTheFirst) {
-    const WindowPlacement placements[] = {{-1200, 40, 540, 960}, {0, 0, 1, 1}, {3000, 2000, 16384, 16384}};
+    const WindowPlacement placements[] = {
+        {-1200, 40, 540, 960}, {0, 0, 1, 1}, {3000, 2000, 16384, 16384}};
     for (const WindowPlacement& placement : placements) {
         std::string error;
         const auto back = WindowPlacement::Parse(placement.ToText(), error);
@@ -31,8 +31,10 @@ TEST(WindowPlacement, TextThatIsNoPlacementIsRefusedWithTheReason) {
         {"", ""},  // the parser's own message
         {"[1, 2, 3, 4]", "not an object"},
         {R"({"x": 1, "y": 2, "width": 300})", "\"height\" is missing or not a whole number"},
-        {R"({"x": 1, "y": 2, "width": "300", "height": 400})", "\"width\" is missing or not a whole number"},
-        {R"({"x": 1.5, "y": 2, "width": 300, "height": 400})", "\"x\" is missing or not a whole number"},
+        {R"({"x": 1, "y": 2, "width": "300", "height": 400})",
+         "\"width\" is missing or not a whole number"},
+        {R"({"x": 1.5, "y": 2, "width": 300, "height": 400})",
+         "\"x\" is missing or not a whole number"},
         {R"({"x": 1, "y": 2, "width": 0, "height": 400})", "\"width\" is out of range"},
         {R"({"x": 1, "y": 2, "width": 300, "height": 99999999999})", "\"height\" is out of range"},
         {R"({"x": -70000, "y": 2, "width": 300, "height": 400})", "\"x\" is out of range"},
