@@ -9,7 +9,11 @@
 #   window_e2e.sh COLORWOOD - - kiosk
 #       under a window manager, in --kiosk: the window manager's close request (WM_DELETE_WINDOW,
 #       sent as wmctrl -c asks it to) shows the parental gate and the program keeps running;
-#       a grown-up's year tapped on the gate's keys quits it with status 0
+#       closed again, Alt+F4 asks again; a grown-up's year tapped on the gate's keys quits it
+#       with status 0
+#   window_e2e.sh COLORWOOD - - placement
+#       the window opens where the user left it last time, at that size; a broken record of it
+#       is ignored with a log line and the window opens at its default place
 set -euo pipefail
 app=$1 script=$2 scene=$3 mode=$4
 shift 4
@@ -81,6 +85,40 @@ case "$mode" in
     fi
     echo "the click reached the app: $expected"
     ;;
+  placement)
+    # Starts a windowed run of S seconds in the background; sets window to its window.
+    start() {
+      "$app" --size $size --seed 1 --data-dir "$work/w" --seconds "$1" >>"$work/window.log" 2>&1 &
+      app_pid=$!
+      window=
+      for _ in $(seq 100); do
+        window=$(xdotool search --sync --onlyvisible --name '^Colorwood$' 2>/dev/null | head -n1 || true)
+        [[ -n "$window" ]] && break
+        sleep 0.05
+      done
+      [[ -n "$window" ]] || { echo "the window did not open"; cat "$work/window.log"; exit 1; }
+      sleep 0.5
+    }
+    geometry() { xdotool getwindowgeometry "$window" | tr -s ' ' | tr '\n' ' '; }
+    finish() { wait "$app_pid"; app_pid=; }
+    start 3
+    xdotool windowmove "$window" 40 50 windowsize "$window" 200 356
+    finish
+    start 2
+    placed=$(geometry)
+    finish
+    [[ "$placed" == *"Position: 40,50 "*"Geometry: 200x356"* ]] ||
+      { echo "the window did not come back where it was left: $placed"; exit 1; }
+    echo "{\"x\": 40, \"y\"" >"$work/w/data/window.json"
+    start 2
+    fresh=$(geometry)
+    finish
+    grep -qF "Window: ignored the saved place in $work/w/data/window.json" "$work/window.log" ||
+      { echo "the broken record was not reported; the log:"; cat "$work/window.log"; exit 1; }
+    [[ "$fresh" == *"Geometry: 270x480"* ]] ||
+      { echo "with a broken record the window did not open at its default size: $fresh"; exit 1; }
+    echo "the window came back where it was left, and a broken record was ignored"
+    ;;
   kiosk)
     openbox --sm-disable >"$work/wm.log" 2>&1 &
     wm_pid=$!
@@ -109,7 +147,19 @@ case "$mode" in
     fi
     grep -qF "Lockdown: the parental gate asks before quitting" "$work/window.log" ||
       { echo "the close request did not show the gate; its log:"; cat "$work/window.log"; exit 1; }
-    # 1980 on the gate's keys: the 270x480 frame fills the 540x960 display at twice its size.
+    # The gate's Close key (the 270x480 frame fills the 540x960 display at twice its size),
+    # then Alt+F4, which the kiosk window takes from the window manager: the gate asks again.
+    xdotool mousemove 395 700 click 1
+    sleep 0.8
+    xdotool key alt+F4
+    for _ in $(seq 100); do
+      (($(grep -cF "Lockdown: the parental gate asks before quitting" "$work/window.log") >= 2)) && break
+      sleep 0.05
+    done
+    (($(grep -cF "Lockdown: the parental gate asks before quitting" "$work/window.log") >= 2)) ||
+      { echo "Alt+F4 did not ask the gate again; the log:"; cat "$work/window.log"; exit 1; }
+    sleep 1
+    # 1980 on the gate's keys.
     for key in "145 430" "395 610" "270 610" "270 700"; do
       xdotool mousemove $key click 1
       sleep 0.3

@@ -240,6 +240,14 @@ bool SdlBackend::PumpEvents(input::Input& input) {
                 break;
             }
             case SDL_KEYDOWN:
+                // A kiosk window holds the keyboard, so the window manager never sees Alt+F4:
+                // it is the app's own close request then (the gate asks).
+                if (event.key.keysym.sym == SDLK_F4 && (event.key.keysym.mod & KMOD_ALT) != 0) {
+                    input::InputEvent e;
+                    e.kind = K::CloseRequest;
+                    input.Push(e);
+                    break;
+                }
                 if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
                     input::InputEvent e;
                     e.kind = K::KeyDown;
