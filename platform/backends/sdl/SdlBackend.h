@@ -46,9 +46,6 @@ public:
     // SDL cannot start video.
     bool Open(const std::string& title, int width, int height, const WindowOptions& options,
               std::string& error);
-    bool Open(const std::string& title, int width, int height, std::string& error) {
-        return Open(title, width, height, WindowOptions{}, error);
-    }
     // Where the window stands now and its size, to open it there next time; nullopt in full
     // screen or without a window.
     std::optional<WindowPlacement> Placement() const;
