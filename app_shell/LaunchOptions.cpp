@@ -56,6 +56,10 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
 
         if (option == "--headless") {
             options.headless = true;
+        } else if (option == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (option == "--kiosk") {
+            options.kiosk = true;
         } else if (option == "--help" || option == "-h") {
             options.help = true;
         } else if (option == "--content-host") {
@@ -113,6 +117,10 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             return std::nullopt;
         }
     }
+    if (options.fullscreen && options.headless) {
+        error = "--fullscreen: a headless run has no window";
+        return std::nullopt;
+    }
     if (options.safeArea) {
         const auto& a = *options.safeArea;
         if (a.width == 0 || a.height == 0 || a.x + a.width > options.width ||
@@ -140,6 +148,9 @@ std::string LaunchUsage() {
            "  --content-host URL     the cross-promotion content host (https://) for this run\n"
            "  --ca-file FILE         trust the certificate authorities in FILE instead of the\n"
            "                         system's (tests against a local host)\n"
+           "  --fullscreen           cover the whole display\n"
+           "  --kiosk                locked down for a child: full screen, the screen kept on;\n"
+           "                         closing asks the parental gate, a right answer quits\n"
            "  --help                 this text\n";
 }
 

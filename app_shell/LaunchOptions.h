@@ -30,11 +30,18 @@ struct LaunchOptions {
     // --ca-file FILE: certificates are checked against the authorities in this PEM file
     // instead of the system's (for tests against a local host; checking stays on).
     std::string caFile;
+    bool fullscreen = false;  // --fullscreen: the window covers the display
+    // --kiosk: locked down for a child: full screen, the screen kept awake, and closing the
+    // window (or Escape at the home screen) asks the parental gate first. Headless runs take
+    // it too, so its close requests reach the app the same way.
+    bool kiosk = false;
     bool help = false;
 
     // True when the run ends by itself (a script, a frame or time budget) rather than by the
     // user closing the window.
     bool RunsToAnEnd() const { return !scriptPath.empty() || frames || seconds; }
+    // True when the window is to cover the display (--fullscreen or --kiosk).
+    bool CoversTheDisplay() const { return fullscreen || kiosk; }
 };
 
 // Parses argv (without the program name). On an unknown option or a bad value returns nullopt

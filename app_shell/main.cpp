@@ -9,14 +9,18 @@
 
 #include "app_shell/AppScenes.h"
 #include "app_shell/LaunchOptions.h"
+#include "app_shell/services/Lockdown.h"
 #include "cross_promo/ContentHost.h"
 #include "platform/backends/AppRuntime.h"
+#include "platform/backends/WindowPlacement.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/backends/headless/ScriptRunner.h"
 #include "platform/backends/sdl/SdlBackend.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/input/Screen.h"
+#include "platform/io/Paths.h"
 #include "platform/io/web/WebRequests.h"
 #include "platform/plugins/Application.h"
 
@@ -40,7 +44,22 @@ engine::RuntimeSettings SettingsFrom(const LaunchOptions& options) {
     }
     settings.seed = options.seed;
     settings.dataDir = options.dataDir;
+    // Locked down, closing the window is the app's to answer (the parental gate asks first).
+    settings.windowClose =
+        options.kiosk ? engine::WindowClose::GoesToTheApp : engine::WindowClose::Quits;
     return settings;
+}
+
+// Kiosk mode from the first frame on: the app answers close requests, the screen stays awake.
+void ApplyLockdown(const LaunchOptions& options) {
+    colorwood::Lockdown::SetKiosk(options.kiosk);
+    if (options.kiosk) engine::input::Screen::SetSleepTimeout(engine::input::Screen::NeverSleep);
+}
+
+// The window keeps its place between the user's own runs; full screen, kiosk mode and scripted
+// demos leave the remembered place alone.
+bool RemembersPlacement(const LaunchOptions& options) {
+    return !options.CoversTheDisplay() && options.scriptPath.empty();
 }
 
 // Starts the first scene: the one asked for, or the launch scene.
@@ -92,6 +111,7 @@ int RunScripted(const LaunchOptions& options, engine::sdl::SdlBackend* window) {
                             backend.runtime().FrameHeight());
         });
     }
+    ApplyLockdown(options);
     colorwood::RegisterAppScenes();
     if (!StartFirstScene(options)) return kExitUsage;
 
@@ -110,6 +130,7 @@ int RunScripted(const LaunchOptions& options, engine::sdl::SdlBackend* window) {
             status = kExitFailed;
         }
     }
+    // Frames stop by themselves once the app has quit.
     if (options.frames) backend.RunFrames(*options.frames);
     if (options.seconds) backend.RunSeconds(*options.seconds);
     if (!options.frames && !options.seconds && options.scriptPath.empty()) backend.RunFrames(1);
@@ -124,23 +145,32 @@ int RunWindowed(const LaunchOptions& options, engine::sdl::SdlBackend& window) {
     // On the desktop, links and shared files open in the user's own programs; scripted and
     // headless runs only record them.
     engine::plugins::Application::SetOpener(engine::plugins::Application::SystemOpener());
+    ApplyLockdown(options);
     colorwood::RegisterAppScenes();
     if (!StartFirstScene(options)) return kExitUsage;
 
     constexpr double kFrame = 1.0 / 60.0;
     double last = window.Now();
     int frames = 0;
+    // A system signal ends the loop at once; the app's own quit after the frame it asked in.
     while (window.PumpEvents(runtime.input())) {
         const double now = window.Now();
         runtime.Frame(now - last);
         last = now;
         window.Present(runtime.FramePixels(), runtime.FrameWidth(), runtime.FrameHeight());
+        if (runtime.engine().quitRequested()) break;
         ++frames;
         if (options.frames && frames >= *options.frames) break;
         if (options.seconds && engine::core::Time::unscaledTime() >= *options.seconds) break;
         // Hold 60 frames a second when the display does not pace the loop.
         const double spare = kFrame - (window.Now() - now);
         if (spare > 0) std::this_thread::sleep_for(std::chrono::duration<double>(spare));
+    }
+    // Whatever ended the run, every screen saves what is open before anything goes.
+    runtime.engine().DeliverApplicationQuit();
+    if (RemembersPlacement(options)) {
+        if (const auto placement = window.Placement())
+            placement->Save(engine::WindowPlacement::DefaultPath());
     }
     return SaveScreenshotAtExit(options, runtime, &window);
 }
@@ -165,8 +195,16 @@ int main(int argc, char** argv) {
 
     if (options->headless) return RunScripted(*options, nullptr);
 
+    engine::sdl::SdlBackend::WindowOptions windowOptions;
+    windowOptions.fullscreen = options->fullscreen;
+    windowOptions.kiosk = options->kiosk;
+    if (RemembersPlacement(*options)) {
+        engine::io::Paths::SetRoot(options->dataDir);
+        windowOptions.placement =
+            engine::WindowPlacement::Load(engine::WindowPlacement::DefaultPath());
+    }
     engine::sdl::SdlBackend window;
-    if (!window.Open("Colorwood", options->width, options->height, error)) {
+    if (!window.Open("Colorwood", options->width, options->height, windowOptions, error)) {
         std::fprintf(stderr, "colorwood: %s (use --headless to run without a window)\n",
                      error.c_str());
         return kExitFailed;

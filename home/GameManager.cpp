@@ -11,6 +11,7 @@
 #include "app_shell/services/DisablePanel.h"
 #include "app_shell/services/Globale.h"
 #include "app_shell/services/ImageManager.h"
+#include "app_shell/services/Lockdown.h"
 #include "app_shell/services/SceneSwitch.h"
 #include "app_shell/sound/SoundManager.h"
 #include "coins/CoinsManager.h"
@@ -23,6 +24,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/io/File.h"
 #include "platform/plugins/Application.h"
@@ -66,6 +68,13 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
 void GameManager::Awake() {
     instance = Ref<GameManager>(this);
     ScoreDisplays::Add(this);
+}
+
+void GameManager::Update() {
+    if (!Lockdown::kiosk() || !engine::input::Input::GetKeyDown(engine::input::KeyCode::Escape))
+        return;
+    if (PagesBack && PagesBack->activeInHierarchy()) return;
+    Lockdown::AskToQuit();
 }
 
 void GameManager::OnDestroy() {

@@ -123,6 +123,9 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    // Locked down (kiosk mode), Escape at the main screen asks the parental gate to quit; in
+    // the pages group it stays the pages' own back action.
+    void Update() override;
     void OnDestroy() override;
 
 private:

@@ -3,6 +3,8 @@
 #include "app_shell/services/CrossPromoFeed.h"
 
 #include "app_shell/services/LoadingOverlay.h"
+#include "app_shell/services/Lockdown.h"
+#include "platform/input/Input.h"
 #include "app_shell/gate/GateOverlay.h"
 #include "app_shell/gate/InfoPanels.h"
 #include "app_shell/gate/ParentalGate.h"
@@ -58,6 +60,10 @@ void DisablePanel::Awake() {
 }
 
 void DisablePanel::Start() { HideLoadingPanel(); }
+
+void DisablePanel::Update() {
+    if (Lockdown::kiosk() && engine::input::Input::closeRequested()) Lockdown::AskToQuit();
+}
 
 void DisablePanel::LoadScene(std::string_view sceneName, bool showPromo) {
     if (m_switching) {

@@ -75,6 +75,9 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    // Locked down (kiosk mode), a request to close the window asks the gate to quit, in every
+    // scene: the overlay outlives them all.
+    void Update() override;
 
 private:
     bool m_switching = false;

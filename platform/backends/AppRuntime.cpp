@@ -37,7 +37,7 @@ AppRuntime::SceneSwitcher& Switcher() {
 
 }  // namespace
 
-AppRuntime::AppRuntime(const RuntimeSettings& settings) {
+AppRuntime::AppRuntime(const RuntimeSettings& settings) : m_windowClose(settings.windowClose) {
     input::Screen::SetSize(settings.width, settings.height);
     if (settings.safeArea) {
         input::Screen::SetSafeArea(*settings.safeArea);
@@ -49,7 +49,12 @@ AppRuntime::AppRuntime(const RuntimeSettings& settings) {
     io::Paths::SetRoot(settings.dataDir);
     prefs::Prefs::OpenDefault();
 
-    m_engine.AddFrameHook(core::FramePhase::Input, [this] { m_input.BeginFrame(); });
+    m_engine.AddFrameHook(core::FramePhase::Input, [this] {
+        m_input.BeginFrame();
+        if (!input::Input::closeRequested()) return;
+        core::Log::Info("Window: close requested");
+        if (m_windowClose == WindowClose::Quits) m_engine.Quit();
+    });
     tween::TweenManager::Main().Install(m_engine);
     physics2d::Physics2D::Main().Install(m_engine);
     io::WebRequests::Install(m_engine);
@@ -57,6 +62,8 @@ AppRuntime::AppRuntime(const RuntimeSettings& settings) {
 }
 
 AppRuntime::~AppRuntime() {
+    // Every component hears that the app ends while everything it may save with still works.
+    m_engine.DeliverApplicationQuit();
     // Requests still running are aborted and their worker joined before the engine goes.
     io::WebRequests::Shutdown();
     tween::TweenManager::Main().KillAll(false);

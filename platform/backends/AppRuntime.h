@@ -12,6 +12,13 @@
 
 namespace engine {
 
+// What the window's close button and the window manager's close request do.
+enum class WindowClose {
+    Quits,         // the app ends, as a desktop program does (the usual)
+    GoesToTheApp,  // nothing by itself: the app reads input::Input::closeRequested() and
+                   // decides (a locked-down app asks a grown-up first)
+};
+
 // How a backend starts the engine: the screen, the safe area, the random seed and where the
 // app keeps its files.
 struct RuntimeSettings {
@@ -20,6 +27,7 @@ struct RuntimeSettings {
     std::optional<core::Rect> safeArea;  // screen pixels, bottom-left origin
     std::optional<std::uint32_t> seed;
     std::string dataDir;                 // empty: the default folders
+    WindowClose windowClose = WindowClose::Quits;
 };
 
 // Everything below the app that a running program needs, put together once: the engine (scenes,
@@ -66,6 +74,7 @@ public:
     static bool SwitchScene(const std::string& scene);
 
 private:
+    WindowClose m_windowClose;
     input::Input m_input;
     audio::Mixer m_mixer;
     core::Engine m_engine;

@@ -22,6 +22,9 @@ class Transform;
 // - Start: once, in the Update phase before its first Update.
 // - Update / LateUpdate: every frame while enabled and active in the hierarchy.
 // - OnDestroy: when it is really destroyed, if Awake ran.
+// - OnApplicationQuit: once, when the application is about to end, before anything is torn
+//   down, if Awake ran and the component is not being destroyed (active or not, enabled or
+//   not), so a screen can save what is open. OnDisable and OnDestroy follow as usual.
 // Once Destroy has been called on it (or on its object) it gets no more Start, Update,
 // LateUpdate, routine resumptions or delayed calls; only OnDisable and OnDestroy.
 class Component : public Object {
@@ -74,6 +77,7 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
 
 private:
     friend class Engine;

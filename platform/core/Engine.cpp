@@ -45,6 +45,7 @@ Engine::Engine()
 }
 
 Engine::~Engine() {
+    DeliverApplicationQuit();
     m_inFrame = true;
     m_scenes->DestroyEverything();
     FlushDestroyed();
@@ -129,6 +130,32 @@ void Engine::Frame(double realDeltaSeconds) {
 
     m_phase = LoopPhase::Idle;
     m_inFrame = false;
+}
+
+void Engine::Quit() {
+    if (m_quitRequested) return;
+    m_quitRequested = true;
+    Log::Info("Application: quitting");
+}
+
+void Engine::DeliverApplicationQuit() {
+    if (m_quitDelivered) return;
+    if (m_inFrame) {
+        Log::Error("Engine::DeliverApplicationQuit called while a frame is running");
+        return;
+    }
+    m_quitDelivered = true;
+    // Handles, so a component that destroys another one mid-way does not leave a dangling
+    // pointer in the list (destruction itself waits for the end of the frame or the teardown).
+    std::vector<Ref<Component>> listeners;
+    listeners.reserve(m_behaviours.size());
+    for (Component* c : m_behaviours) {
+        if (c != nullptr) listeners.emplace_back(c);
+    }
+    for (const Ref<Component>& ref : listeners) {
+        Component* c = ref.Get();
+        if (c != nullptr && c->m_awoken && !c->IsDestroyPending()) c->OnApplicationQuit();
+    }
 }
 
 HookId Engine::AddFrameHook(FramePhase phase, std::function<void()> fn) {

@@ -63,6 +63,17 @@ public:
     // routines, destruction. Calling it from inside a frame logs an error and does nothing.
     void Frame(double realDeltaSeconds);
 
+    // Asks the program to end once the current frame is over: the backend's loop stops at
+    // quitRequested, then the teardown starts with DeliverApplicationQuit. Logged once.
+    void Quit();
+    bool quitRequested() const { return m_quitRequested; }
+    // The application is about to end: every component whose Awake ran and that is not being
+    // destroyed gets OnApplicationQuit, in the order the components were added (components
+    // added meanwhile do not). Runs once; later calls, and calls from inside a frame (logged
+    // as an error), do nothing. The destructor runs it when no one did.
+    void DeliverApplicationQuit();
+    bool applicationQuitDelivered() const { return m_quitDelivered; }
+
     // Runs fn once per frame in the given phase, in the order hooks were added, until removed
     // (a hook may remove itself or others while running).
     HookId AddFrameHook(FramePhase phase, std::function<void()> fn);
@@ -125,6 +136,8 @@ private:
     int m_constructionDepth = 0;
     std::vector<Ref<Component>> m_held;
     bool m_inFrame = false;
+    bool m_quitRequested = false;
+    bool m_quitDelivered = false;
     std::unique_ptr<RoutineScheduler> m_routines;
     std::unique_ptr<DelayedCalls> m_delayedCalls;
     std::unique_ptr<SceneSystem> m_scenes;

@@ -47,6 +47,7 @@ void Input::BeginFrame() {
     m_buttonsUp = {};
     m_wheel = 0.0f;
     m_escapeDown = false;
+    m_closeRequested = false;
 
     std::vector<int> changed;
     while (!m_pending.empty()) {
@@ -101,6 +102,9 @@ void Input::Apply(const InputEvent& event, std::vector<int>& changed) {
             return;
         case K::KeyDown:
             if (event.key == KeyCode::Escape) m_escapeDown = true;
+            return;
+        case K::CloseRequest:
+            m_closeRequested = true;
             return;
     }
 }
@@ -177,6 +181,11 @@ float Input::GetAxis(std::string_view name) {
 bool Input::GetKeyDown(KeyCode key) {
     const Input* in = Current();
     return in && key == KeyCode::Escape && in->m_escapeDown;
+}
+
+bool Input::closeRequested() {
+    const Input* in = Current();
+    return in && in->m_closeRequested;
 }
 
 bool Input::touchSupported() {

@@ -26,7 +26,19 @@ enum class KeyCode { Escape };
 // frame's input phase applies them with BeginFrame, so everything the app reads in one frame is
 // one consistent snapshot.
 struct InputEvent {
-    enum class Kind { MouseDown, MouseUp, MouseMove, TouchDown, TouchMove, TouchUp, Wheel, KeyDown };
+    // CloseRequest: the user asked to close the app's window (its close button, the window
+    // manager's close request); the runtime decides whether that quits (RuntimeSettings).
+    enum class Kind {
+        MouseDown,
+        MouseUp,
+        MouseMove,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        Wheel,
+        KeyDown,
+        CloseRequest
+    };
     Kind kind = Kind::MouseMove;
     int id = 0;                 // mouse button (0 left, 1 right, 2 middle) or finger id
     core::Vector2 position;     // screen pixels, bottom-left origin
@@ -67,6 +79,8 @@ public:
     // "Mouse ScrollWheel": wheel notches this frame scaled by 0.1 per notch, as engines report it.
     static float GetAxis(std::string_view name);
     static bool GetKeyDown(KeyCode key);
+    // True during the frame in which the user asked to close the window, like a key press.
+    static bool closeRequested();
     static bool touchSupported();
 
 private:
@@ -91,6 +105,7 @@ private:
     core::Vector2 m_mouse;
     float m_wheel = 0.0f;
     bool m_escapeDown = false;
+    bool m_closeRequested = false;
     bool m_touchScreen = false;
     Input* m_previousCurrent = nullptr;
 };

@@ -15,6 +15,9 @@
 #ifndef COLORWOOD_RESOURCE_DIR
 #define COLORWOOD_RESOURCE_DIR "resources"
 #endif
+#ifndef COLORWOOD_INSTALLED_RESOURCES
+#define COLORWOOD_INSTALLED_RESOURCES "../share/colorwood/resources"
+#endif
 
 namespace engine::io {
 namespace {
@@ -110,7 +113,26 @@ std::string Resources::Root() {
     }
     const char* fromEnvironment = std::getenv("COLORWOOD_RESOURCES");
     if (fromEnvironment != nullptr && fromEnvironment[0] != '\0') return Absolute(fromEnvironment);
+    // An installed program never reads the build tree it came from, even if that still exists.
+    static const std::string installed = [] {
+        const std::string executable = ExecutablePath();
+        if (executable.empty()) return std::string();
+        const std::string root = InstalledRootFor(executable);
+        return Directory::Exists(root) ? root : std::string();
+    }();
+    if (!installed.empty()) return installed;
     return Absolute(COLORWOOD_RESOURCE_DIR);
+}
+
+std::string Resources::InstalledRootFor(const std::string& executablePath) {
+    const std::filesystem::path folder = std::filesystem::path(executablePath).parent_path();
+    return Absolute((folder / COLORWOOD_INSTALLED_RESOURCES).string());
+}
+
+std::string Resources::ExecutablePath() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : self.string();
 }
 
 bool Resources::IsSafePath(std::string_view path) {

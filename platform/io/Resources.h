@@ -33,7 +33,9 @@ namespace engine::io {
 // "Sounds/Close"); each loader tries the extensions of its kind in order.
 //
 // The root folder is, in order of precedence: the folder given to SetRoot; the environment
-// variable COLORWOOD_RESOURCES when it is set and not empty; the build's own resource folder.
+// variable COLORWOOD_RESOURCES when it is set and not empty; the installed program's folder,
+// found from the running program's own path (bin/colorwood beside share/colorwood/resources
+// under the same prefix) when it exists; the build's own resource folder.
 //
 // A path never leaves the root: absolute paths and paths with "..", "." or empty components
 // are refused. A missing, refused or broken resource gives nullptr (or an empty optional) and
@@ -52,6 +54,13 @@ public:
     static void SetRoot(const std::string& dir);
     // The root in use now, absolute, without a trailing slash.
     static std::string Root();
+
+    // Where an installed program at executablePath keeps its resources: the folder that holds
+    // it, then the install's relative path from programs to resources
+    // ("../share/colorwood/resources"), made absolute and normal. Not checked for existence.
+    static std::string InstalledRootFor(const std::string& executablePath);
+    // The running program's own path, or empty when the system does not say.
+    static std::string ExecutablePath();
 
     // True when path is a resource path that stays inside the root (see the class comment).
     static bool IsSafePath(std::string_view path);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/plugins/ProcessOpener.h"
 
@@ -94,6 +95,15 @@ const std::string& Application::version() {
 RuntimePlatform Application::platform() { return g_platformOverride.value_or(kBuildPlatform); }
 
 void Application::SetPlatform(std::optional<RuntimePlatform> p) { g_platformOverride = p; }
+
+void Application::Quit() {
+    if (core::Engine* engine = core::Engine::Current()) engine->Quit();
+}
+
+bool Application::isQuitting() {
+    const core::Engine* engine = core::Engine::Current();
+    return engine != nullptr && engine->quitRequested();
+}
 
 bool Application::OpenURL(const std::string& url) {
     LinkKind kind = Classify(url);

@@ -40,6 +40,13 @@ public:
     // std::nullopt returns to the build's own platform.
     static void SetPlatform(std::optional<RuntimePlatform> p);
 
+    // Ends the app as its own quit control would: the current frame finishes, every component
+    // is told (OnApplicationQuit) so what is open gets saved, and the program exits with
+    // status 0. Without a running engine nothing happens.
+    static void Quit();
+    // True once Quit was called (or the window system asked the program to end).
+    static bool isQuitting();
+
     // Opens a link in the app that handles it. Accepted: "https://", "http://", "mailto:"
     // and "market://" (a store page), the scheme in any case, without control characters.
     // An accepted link is recorded (OpenedUrls) and given to the opener, except a store page

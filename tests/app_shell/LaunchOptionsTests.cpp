@@ -18,7 +18,29 @@ TEST(LaunchOptions, DefaultsArePortraitWindowedAndOpenEnded) {
     EXPECT_EQ(options->height, 1920);
     EXPECT_FALSE(options->safeArea);
     EXPECT_FALSE(options->seed);
+    EXPECT_FALSE(options->fullscreen);
+    EXPECT_FALSE(options->kiosk);
+    EXPECT_FALSE(options->CoversTheDisplay());
     EXPECT_FALSE(options->RunsToAnEnd());
+}
+
+TEST(LaunchOptions, FullscreenAndKioskBothCoverTheDisplay) {
+    struct Case {
+        std::vector<std::string> args;
+        bool fullscreen, kiosk;
+    };
+    const Case cases[] = {{{"--fullscreen"}, true, false},
+                          {{"--kiosk"}, false, true},
+                          {{"--kiosk", "--fullscreen"}, true, true},
+                          {{"--kiosk", "--headless", "--script", "gate.script"}, false, true}};
+    for (const Case& c : cases) {
+        std::string error;
+        const auto options = Parse(c.args, error);
+        ASSERT_TRUE(options) << error;
+        EXPECT_EQ(options->fullscreen, c.fullscreen);
+        EXPECT_EQ(options->kiosk, c.kiosk);
+        EXPECT_TRUE(options->CoversTheDisplay());
+    }
 }
 
 TEST(LaunchOptions, ReadsEveryOption) {
@@ -66,7 +88,8 @@ TEST_P(LaunchOptionErrors, GiveOneLineNamingTheOption) {
 INSTANTIATE_TEST_SUITE_P(
     Args, LaunchOptionErrors,
     testing::Values(
-        BadArgs{{"--fullscreen"}, "unknown option --fullscreen (try --help)"},
+        BadArgs{{"--full-screen"}, "unknown option --full-screen (try --help)"},
+        BadArgs{{"--headless", "--fullscreen"}, "--fullscreen: a headless run has no window"},
         BadArgs{{"colorwood.script"}, "unknown option colorwood.script (try --help)"},
         BadArgs{{"--script"}, "--script: expected a path, got nothing"},
         BadArgs{{"--scene", ""}, "--scene: expected a scene name, got nothing"},

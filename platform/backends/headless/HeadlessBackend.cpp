@@ -16,12 +16,22 @@ HeadlessBackend::HeadlessBackend(const RuntimeSettings& settings)
 HeadlessBackend::~HeadlessBackend() = default;
 
 void HeadlessBackend::RunFrames(int n) {
-    for (int i = 0; i < n; ++i) {
+    core::Engine& engine = m_runtime->engine();
+    for (int i = 0; i < n && !engine.quitRequested(); ++i) {
         m_runtime->Frame(kStep);
         m_runtime->mixer().Advance(kStep);
         if (m_afterFrame) m_afterFrame();
     }
+    if (engine.quitRequested()) engine.DeliverApplicationQuit();
 }
+
+void HeadlessBackend::RequestWindowClose() {
+    input::InputEvent event;
+    event.kind = input::InputEvent::Kind::CloseRequest;
+    m_runtime->input().Push(event);
+}
+
+bool HeadlessBackend::HasQuit() { return m_runtime->engine().quitRequested(); }
 
 void HeadlessBackend::RunSeconds(double seconds) {
     int frames = static_cast<int>(seconds / kStep + 0.5);

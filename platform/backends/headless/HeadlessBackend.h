@@ -27,13 +27,17 @@ public:
     // window is not taken while a script drives the app.
     void SetAfterFrame(std::function<void()> afterFrame) { m_afterFrame = std::move(afterFrame); }
 
-    // ScriptHost.
+    // ScriptHost. Frames stop once the app has quit; the frame in which it quit is the last,
+    // and every component is told at once (OnApplicationQuit), as the window program does
+    // when its loop ends, so what the app saved can still be checked.
     void RunFrames(int n) override;
     double FrameStep() const override { return kStep; }
     std::optional<core::Vector2> ScreenCentreOf(std::string_view nameOrPath) override;
     void PointerDown(core::Vector2 position) override;
     void PointerMove(core::Vector2 position) override;
     void PointerUp(core::Vector2 position) override;
+    void RequestWindowClose() override;
+    bool HasQuit() override;
     bool SaveScreenshot(const std::string& path, std::string& error) override;
     bool SwitchScene(const std::string& name, std::string& error) override;
     std::string ActiveSceneName() override;

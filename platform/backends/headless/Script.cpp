@@ -33,6 +33,9 @@ constexpr Verb kVerbs[] = {
     {"expect-no-pref", Kind::ExpectNoPref, 0, true},
     {"expect-log", Kind::ExpectLog, 0, true},
     {"expect-sound", Kind::ExpectSound, 0, true},
+    {"close-window", Kind::CloseWindow, 0, false},
+    {"expect-quit", Kind::ExpectQuit, 0, false},
+    {"expect-running", Kind::ExpectRunning, 0, false},
 };
 
 std::string_view Trim(std::string_view s) {

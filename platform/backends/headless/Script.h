@@ -12,7 +12,7 @@ namespace engine::headless {
 //   wait SECONDS | frames N | tap NAME-OR-PATH | tap-at X Y | drag X1 Y1 X2 Y2 SECONDS
 //   screenshot FILE | switch-scene NAME | expect-scene NAME | expect-active NAME
 //   expect-inactive NAME | expect-pref KEY VALUE | expect-no-pref KEY | expect-log TEXT
-//   expect-sound CLIP
+//   expect-sound CLIP | close-window | expect-quit | expect-running
 struct ScriptStep {
     enum class Kind {
         Wait,
@@ -29,6 +29,9 @@ struct ScriptStep {
         ExpectNoPref,
         ExpectLog,
         ExpectSound,
+        CloseWindow,
+        ExpectQuit,
+        ExpectRunning,
     };
 
     Kind kind = Kind::Wait;

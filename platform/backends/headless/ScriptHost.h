@@ -28,6 +28,13 @@ public:
     virtual void PointerMove(core::Vector2 position) = 0;
     virtual void PointerUp(core::Vector2 position) = 0;
 
+    // Asks to close the app's window, as its close button or the window manager would; the app
+    // sees the request in the next frame.
+    virtual void RequestWindowClose() = 0;
+    // True once the app has asked to end (its own quit, or a close request that quits); from
+    // then on no more frames run.
+    virtual bool HasQuit() = 0;
+
     // Writes the current frame as PNG; false with error set when it cannot.
     virtual bool SaveScreenshot(const std::string& path, std::string& error) = 0;
     // Starts a switch to the scene through the app's own scene switch.

@@ -10,6 +10,22 @@ namespace {
 
 using Kind = ScriptStep::Kind;
 
+// Steps that need the app to run more frames; once it has quit they cannot hold.
+bool RunsFrames(Kind kind) {
+    switch (kind) {
+        case Kind::Wait:
+        case Kind::Frames:
+        case Kind::Tap:
+        case Kind::TapAt:
+        case Kind::Drag:
+        case Kind::SwitchScene:
+        case Kind::CloseWindow:
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::string Joined(const std::vector<std::string>& items) {
     if (items.empty()) return "nothing";
     std::string out;
@@ -58,6 +74,8 @@ ScriptRunner::Result ScriptRunner::Tap(const ScriptStep&, core::Vector2 at) {
 
 ScriptRunner::Result ScriptRunner::RunStep(const ScriptStep& step) {
     const auto& n = step.numbers;
+    // What the app left behind can still be checked after it quit; it cannot be driven.
+    if (RunsFrames(step.kind) && m_host.HasQuit()) return Fail(step, "the app has quit");
     switch (step.kind) {
         case Kind::Wait:
             RunSeconds(n[0]);
@@ -135,6 +153,16 @@ ScriptRunner::Result ScriptRunner::RunStep(const ScriptStep& step) {
             if (!played) return Fail(step, "sounds started: " + heard);
             return {};
         }
+        case Kind::CloseWindow:
+            m_host.RequestWindowClose();
+            m_host.RunFrames(1);
+            return {};
+        case Kind::ExpectQuit:
+            if (!m_host.HasQuit()) return Fail(step, "the app is still running");
+            return {};
+        case Kind::ExpectRunning:
+            if (m_host.HasQuit()) return Fail(step, "the app has quit");
+            return {};
     }
     return Fail(step, "unknown step");
 }

@@ -8,6 +8,7 @@
 #include "platform/audio/Mixer.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/input/Screen.h"
 
 namespace engine::sdl {
 
@@ -21,6 +22,9 @@ struct SdlBackend::State {
     int height = 0;
     Uint64 start = 0;
     bool hasTouchScreen = false;
+    bool fullscreen = false;
+    // Whether SDL keeps the screen saver off; -1 before the first sync.
+    int screenSaverHeld = -1;
     std::vector<std::uint8_t> flipped;
 };
 
@@ -49,11 +53,28 @@ SdlBackend::~SdlBackend() {
     SDL_Quit();
 }
 
-bool SdlBackend::Open(const std::string& title, int width, int height, std::string& error) {
+// True when the rectangle shows at least a corner's worth of itself on some display.
+bool OnSomeDisplay(const WindowPlacement& placement) {
+    const SDL_Rect window{placement.x, placement.y, placement.width, placement.height};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds, overlap;
+        if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+        if (SDL_IntersectRect(&window, &bounds, &overlap) && overlap.w >= 64 && overlap.h >= 64)
+            return true;
+    }
+    return false;
+}
+
+bool SdlBackend::Open(const std::string& title, int width, int height,
+                      const WindowOptions& options, std::string& error) {
     // Touches arrive as touch events; no synthetic mouse events from them, and no synthetic
     // touches from the mouse: the engine's input decides how the mouse plays a finger.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Closing the window is a request the app answers (a locked-down app asks a grown-up);
+    // only the system's own signals end the program at once.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (options.kiosk) SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start the window system: ") + SDL_GetError();
         return false;
@@ -69,13 +90,27 @@ bool SdlBackend::Open(const std::string& title, int width, int height, std::stri
         windowWidth = std::max(1, static_cast<int>(width * scale));
         windowHeight = std::max(1, static_cast<int>(height * scale));
     }
-    m_state->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       windowWidth, windowHeight,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    m_state->fullscreen = options.fullscreen || options.kiosk;
+    if (options.placement && !m_state->fullscreen) {
+        if (OnSomeDisplay(*options.placement)) {
+            x = options.placement->x;
+            y = options.placement->y;
+            windowWidth = options.placement->width;
+            windowHeight = options.placement->height;
+        } else {
+            core::Log::Info("Window: the saved place lies on no display now; the window opens "
+                            "at its default place");
+        }
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (m_state->fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m_state->window = SDL_CreateWindow(title.c_str(), x, y, windowWidth, windowHeight, flags);
     if (m_state->window == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
+    if (options.kiosk) SDL_SetWindowKeyboardGrab(m_state->window, SDL_TRUE);
     m_state->renderer = SDL_CreateRenderer(m_state->window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (m_state->renderer == nullptr) {
         m_state->renderer = SDL_CreateRenderer(m_state->window, -1, SDL_RENDERER_SOFTWARE);
@@ -95,6 +130,19 @@ bool SdlBackend::Open(const std::string& title, int width, int height, std::stri
     m_state->hasTouchScreen = SDL_GetNumTouchDevices() > 0;
     m_state->start = SDL_GetPerformanceCounter();
     return true;
+}
+
+std::optional<WindowPlacement> SdlBackend::Placement() const {
+    if (m_state->window == nullptr || m_state->fullscreen) return std::nullopt;
+    const Uint32 flags = SDL_GetWindowFlags(m_state->window);
+    // A maximised or minimised window's size says nothing about the one the user chose.
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+        return std::nullopt;
+    WindowPlacement placement;
+    SDL_GetWindowPosition(m_state->window, &placement.x, &placement.y);
+    SDL_GetWindowSize(m_state->window, &placement.width, &placement.height);
+    if (placement.width < 1 || placement.height < 1) return std::nullopt;
+    return placement;
 }
 
 void SdlBackend::StartAudio(audio::Mixer* mixer) {
@@ -121,14 +169,26 @@ void SdlBackend::StartAudio(audio::Mixer* mixer) {
 bool SdlBackend::PumpEvents(input::Input& input) {
     using K = input::InputEvent::Kind;
     input.SetTouchScreenPresent(m_state->hasTouchScreen);
-    const float w = static_cast<float>(m_state->width);
     const float h = static_cast<float>(m_state->height);
-    // Window coordinates (top-left origin) to screen pixels (bottom-left origin).
+    const float w = static_cast<float>(m_state->width);
+    // SDL's renderer already reports mouse positions in the frame's own pixels (its logical
+    // size, bars and window scaling taken out) with the top-left origin; the screen's origin
+    // is the bottom left.
     auto screenPoint = [&](int x, int y) {
-        float lx = static_cast<float>(x), ly = static_cast<float>(y);
-        SDL_RenderWindowToLogical(m_state->renderer, x, y, &lx, &ly);
-        return core::Vector2{lx, h - 1.0f - ly};
+        return core::Vector2{static_cast<float>(x), h - 1.0f - static_cast<float>(y)};
     };
+    // Touch positions likewise come normalised to the frame's area of the window.
+    auto touchPoint = [&](float nx, float ny) { return core::Vector2{nx * w, h - 1.0f - ny * h}; };
+    // The screen saver follows the app's sleep timeout (the launch asks never to sleep).
+    const int hold = input::Screen::sleepTimeout() == input::Screen::NeverSleep ? 1 : 0;
+    if (hold != m_state->screenSaverHeld) {
+        if (hold) {
+            SDL_DisableScreenSaver();
+        } else {
+            SDL_EnableScreenSaver();
+        }
+        m_state->screenSaverHeld = hold;
+    }
     auto push = [&](K kind, int id, core::Vector2 at) {
         input::InputEvent e;
         e.kind = kind;
@@ -141,6 +201,13 @@ bool SdlBackend::PumpEvents(input::Input& input) {
         switch (event.type) {
             case SDL_QUIT:
                 return false;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    input::InputEvent e;
+                    e.kind = K::CloseRequest;
+                    input.Push(e);
+                }
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 const int button = event.button.button == SDL_BUTTON_LEFT    ? 0
@@ -168,12 +235,19 @@ bool SdlBackend::PumpEvents(input::Input& input) {
                 const K kind = event.type == SDL_FINGERDOWN   ? K::TouchDown
                                : event.type == SDL_FINGERUP   ? K::TouchUp
                                                               : K::TouchMove;
-                // Finger positions are normalised to the window; the frame fills it.
                 push(kind, static_cast<int>(event.tfinger.fingerId & 0x7fffffff),
-                     {event.tfinger.x * w, h - 1.0f - event.tfinger.y * h});
+                     touchPoint(event.tfinger.x, event.tfinger.y));
                 break;
             }
             case SDL_KEYDOWN:
+                // A kiosk window holds the keyboard, so the window manager never sees Alt+F4:
+                // it is the app's own close request then (the gate asks).
+                if (event.key.keysym.sym == SDLK_F4 && (event.key.keysym.mod & KMOD_ALT) != 0) {
+                    input::InputEvent e;
+                    e.kind = K::CloseRequest;
+                    input.Push(e);
+                    break;
+                }
                 if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
                     input::InputEvent e;
                     e.kind = K::KeyDown;
@@ -193,6 +267,8 @@ bool SdlBackend::DiscardEvents() {
     bool open = true;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) open = false;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
+            open = false;
     }
     return open;
 }

@@ -31,6 +31,7 @@ protected:
         settings.height = 960;
         settings.seed = 7;
         settings.dataDir = dir.string();
+        settings.windowClose = windowClose;
         backend = std::make_unique<engine::headless::HeadlessBackend>(settings);
         RegisterAppScenes();
     }
@@ -61,6 +62,8 @@ protected:
         backend->RunFrames(3);
     }
 
+    // What closing the window does; a locked-down fixture sets GoesToTheApp before SetUp.
+    engine::WindowClose windowClose = engine::WindowClose::Quits;
     engine::core::LogCapture log;
     std::filesystem::path dir;
     std::unique_ptr<engine::headless::HeadlessBackend> backend;

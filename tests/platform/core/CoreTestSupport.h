@@ -22,6 +22,7 @@ public:
     std::function<void()> onAwake;
     std::function<void()> onUpdate;
     std::function<void()> onDestroy;
+    std::function<void()> onQuit;
 
     void Awake() override { Note("Awake", onAwake); }
     void OnEnable() override { Note("OnEnable", nullptr); }
@@ -30,6 +31,7 @@ public:
     void LateUpdate() override { Note("LateUpdate", nullptr); }
     void OnDisable() override { Note("OnDisable", nullptr); }
     void OnDestroy() override { Note("OnDestroy", onDestroy); }
+    void OnApplicationQuit() override { Note("OnApplicationQuit", onQuit); }
 
 private:
     void Note(const char* event, const std::function<void()>& then) {

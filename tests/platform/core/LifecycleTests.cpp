@@ -161,7 +161,7 @@ TEST(Lifecycle, OrderTable) {
     }
 }
 
-TEST(Lifecycle, TeardownOfTheEngineDisablesAndDestroysEverything) {
+TEST(Lifecycle, TeardownOfTheEngineSaysQuitThenDisablesAndDestroysEverything) {
     Journal journal;
     {
         EngineFixture f;
@@ -174,5 +174,6 @@ TEST(Lifecycle, TeardownOfTheEngineDisablesAndDestroysEverything) {
         journal.clear();
     }
     EXPECT_EQ(journal,
-              (Journal{"Scene:OnDisable", "Scene:OnDestroy", "Kept:OnDisable", "Kept:OnDestroy"}));
+              (Journal{"Scene:OnApplicationQuit", "Kept:OnApplicationQuit", "Scene:OnDisable",
+                       "Scene:OnDestroy", "Kept:OnDisable", "Kept:OnDestroy"}));
 }

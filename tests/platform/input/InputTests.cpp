@@ -73,19 +73,24 @@ TEST(Input, APressAndReleaseInOneFrameAreSeenOnTwoFrames) {
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
 }
 
-TEST(Input, WheelAndBackKeyLastOneFrame) {
+TEST(Input, WheelBackKeyAndCloseRequestLastOneFrame) {
+    EXPECT_FALSE(Input::closeRequested());  // no instance
     Input input;
     InputEvent wheel = Event(K::Wheel, 0);
     wheel.wheel = 2;
     input.Push(wheel);
     input.Push(Event(K::KeyDown, 0));
+    input.Push(Event(K::CloseRequest, 0));
+    EXPECT_FALSE(Input::closeRequested());  // pending until the frame's input phase
     input.BeginFrame();
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0.2f);
     EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.0f);
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(Input::closeRequested());
     input.BeginFrame();
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0.0f);
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_FALSE(Input::closeRequested());
 }
 
 TEST(Input, BadIdsAndMissingInstancesReadAsNothing) {

@@ -292,6 +292,18 @@ TEST_F(ResourcesTest, RootComesFromSetRootThenTheEnvironmentThenTheBuild) {
     ::unsetenv("COLORWOOD_RESOURCES");
 }
 
+TEST_F(ResourcesTest, AnInstalledProgramLooksBesideItsOwnFolder) {
+    EXPECT_EQ(Resources::InstalledRootFor("/usr/bin/colorwood"), "/usr/share/colorwood/resources");
+    EXPECT_EQ(Resources::InstalledRootFor("/opt/cw/./bin/colorwood"),
+              "/opt/cw/share/colorwood/resources");
+    // The test program is not installed: nothing beside it, so the build's folder stays in use.
+    const std::string self = Resources::ExecutablePath();
+    ASSERT_FALSE(self.empty());
+    EXPECT_EQ(self.front(), '/');
+    EXPECT_TRUE(File::Exists(self));
+    EXPECT_FALSE(Directory::Exists(Resources::InstalledRootFor(self)));
+}
+
 TEST_F(ResourcesTest, ListsNamesOfOneKindInNaturalOrder) {
     for (const char* name : {"10", "2", "1", "02b", "notes"})
         Put(std::string("Voice/") + name + ".wav", Wav(8));

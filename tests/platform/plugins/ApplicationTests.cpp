@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/plugins/Application.h"
 #include "platform/plugins/Permission.h"
@@ -146,6 +147,26 @@ TEST_F(ApplicationTest, WithheldPermissionIsGrantedByItsRequest) {
     EXPECT_TRUE(Permission::HasUserAuthorizedPermission(Permission::kExternalStorageWrite));
     EXPECT_EQ(Permission::Requests(),
               std::vector<std::string>{"android.permission.WRITE_EXTERNAL_STORAGE"});
+}
+
+}  // namespace
+}  // namespace engine::plugins
+
+namespace engine::plugins {
+namespace {
+
+TEST(ApplicationQuitTest, QuitAsksTheRunningEngineToStopAndDoesNothingWithoutOne) {
+    core::Log::SetEcho(false);
+    Application::Quit();  // no engine: nothing to stop, nothing breaks
+    EXPECT_FALSE(Application::isQuitting());
+    {
+        core::Engine engine;
+        EXPECT_FALSE(Application::isQuitting());
+        Application::Quit();
+        EXPECT_TRUE(engine.quitRequested());
+        EXPECT_TRUE(Application::isQuitting());
+    }
+    EXPECT_FALSE(Application::isQuitting());
 }
 
 }  // namespace

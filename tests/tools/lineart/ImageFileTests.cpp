@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -13,7 +14,9 @@ TEST(ImageFile, PngRoundTripKeepsOpaqueAndTransparentPixels) {
                                        {10, 20, 30, 255}, {0, 0, 0, 0},     {255, 255, 255, 255}};
     for (int i = 0; i < 6; ++i) std::copy(pixels[i], pixels[i] + 4, r.At(i % 3, i / 3));
     const std::string path =
-        (std::filesystem::temp_directory_path() / "colorwood-lineart-roundtrip.png").string();
+        (std::filesystem::temp_directory_path() /
+         ("colorwood-lineart-roundtrip-" + std::to_string(::getpid()) + ".png"))
+            .string();
     std::string error;
     ASSERT_TRUE(ImageFile::WritePng(path, r, error)) << error;
     Raster back;

@@ -20,17 +20,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Counts frames and taps, stores what it saw in the prefs, plays a clip on a press.
+// Counts frames and taps, stores what it saw in the prefs, plays a clip on a press. It answers
+// its second close request by quitting, and saves a mark when told the app ends.
 class Probe : public core::Component {
 public:
     int updates = 0;
     int presses = 0;
+    int closeRequests = 0;
     core::Vector2 pressedAt;
 
 protected:
+    void OnApplicationQuit() override { prefs::Prefs::SetInt("SavedOnQuit", updates); }
     void Start() override { core::Log::Info("Probe started in " + core::SceneManager::GetActiveScene().name()); }
     void Update() override {
         ++updates;
+        if (input::Input::closeRequested()) {
+            prefs::Prefs::SetInt("CloseRequests", ++closeRequests);
+            if (closeRequests == 2) core::Engine::Current()->Quit();
+        }
         if (input::Input::GetMouseButtonDown(0)) {
             ++presses;
             const auto touch = input::Input::GetTouch(0);
@@ -50,11 +57,16 @@ protected:
               ("colorwood-headless-" + std::to_string(::getpid()) + "-" +
                testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
+        Start(WindowClose::Quits);
+    }
+    void Start(WindowClose windowClose) {
+        backend.reset();
         RuntimeSettings settings;
         settings.width = 64;
         settings.height = 32;
         settings.seed = 7;
         settings.dataDir = dir.string();
+        settings.windowClose = windowClose;
         backend = std::make_unique<HeadlessBackend>(settings);
         core::SceneManager::Register("Game", [](core::Scene&) {
             auto* object = core::GameObject::Create("PlayButton");
@@ -148,6 +160,45 @@ TEST_F(HeadlessBackendTest, AScreenshotIsTheFrameWithItsTopRowFirst) {
     EXPECT_TRUE(backend->SaveScreenshot((dir / "new/folder/shot.png").string(), error)) << error;
     EXPECT_FALSE(backend->SaveScreenshot((dir / "shot.png/inside.png").string(), error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST_F(HeadlessBackendTest, AWindowCloseQuitsAfterItsFrameAndTheAppSavesBeforeItEnds) {
+    const auto result = Run(
+        "switch-scene Game\n"
+        "frames 2\n"
+        "expect-running\n"
+        "close-window\n"
+        "expect-quit\n"
+        "expect-log Window: close requested\n"
+        "expect-log Application: quitting\n"
+        "expect-pref CloseRequests 1\n"
+        "expect-pref SavedOnQuit 3\n");
+    EXPECT_TRUE(result.ok) << result.message;
+    // No frame runs once the app has quit, and it is told only once.
+    const auto* probe = core::GameObject::Find("PlayButton")->GetComponent<Probe>();
+    backend->RunFrames(10);
+    EXPECT_EQ(probe->updates, 3);
+    EXPECT_EQ(Run("wait 1\n").message, "script line 1: wait 1: the app has quit");
+    EXPECT_EQ(Run("expect-running\n").message, "script line 1: expect-running: the app has quit");
+    EXPECT_EQ(Run("close-window\n").message, "script line 1: close-window: the app has quit");
+}
+
+TEST_F(HeadlessBackendTest, WhenTheAppTakesCloseRequestsItKeepsRunningUntilItQuitsItself) {
+    Start(WindowClose::GoesToTheApp);
+    const auto result = Run(
+        "switch-scene Game\n"
+        "frames 1\n"
+        "close-window\n"
+        "frames 30\n"
+        "expect-running\n"
+        "expect-pref CloseRequests 1\n"
+        "expect-no-pref SavedOnQuit\n"
+        "close-window\n"  // the probe's own answer to a second request is to quit
+        "expect-quit\n"
+        "expect-pref CloseRequests 2\n"
+        "expect-pref SavedOnQuit 33\n");
+    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(Run("expect-quit\nframes 1\n").message, "script line 2: frames 1: the app has quit");
 }
 
 TEST_F(HeadlessBackendTest, UnknownScenesAndObjectsAreReportedNotFollowed) {

@@ -24,6 +24,11 @@ public:
     void PointerDown(core::Vector2 p) override { events.push_back("down " + Text(p)); }
     void PointerMove(core::Vector2 p) override { events.push_back("move " + Text(p)); }
     void PointerUp(core::Vector2 p) override { events.push_back("up " + Text(p)); }
+    void RequestWindowClose() override {
+        events.push_back("close");
+        if (quitOnClose) quit = true;
+    }
+    bool HasQuit() override { return quit; }
 
     bool SaveScreenshot(const std::string& path, std::string& error) override {
         if (path.empty() || path[0] != 'o') {
@@ -75,6 +80,8 @@ public:
     std::vector<std::string> events;
     std::string scene = "Game";
     int frames = 0;
+    bool quitOnClose = true;
+    bool quit = false;
 };
 
 ScriptRunner::Result RunText(FakeHost& host, const std::string& text) {
@@ -146,6 +153,37 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"expect-sound Click", "script line 2: expect-sound Click: sounds started: nothing"},
         Failure{"screenshot /root/x.png", "script line 2: screenshot /root/x.png: cannot write /root/x.png"},
         Failure{"switch-scene Moon", "script line 2: switch-scene Moon: no scene named Moon"}));
+
+TEST(ScriptRunner, CloseWindowAsksOnceAndLetsTheAppAnswerInAFrame) {
+    FakeHost host;
+    host.quitOnClose = false;
+    auto result = RunText(host, "expect-running\nclose-window\nexpect-running\n");
+    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(host.events, (std::vector<std::string>{"close", "frames 1"}));
+    EXPECT_EQ(RunText(host, "expect-quit\n").message,
+              "script line 1: expect-quit: the app is still running");
+}
+
+TEST(ScriptRunner, OnceTheAppHasQuitItCanBeCheckedButNotDriven) {
+    const char* driving[] = {"wait 1", "frames 1", "tap PlayButton", "tap-at 1 2",
+                             "drag 1 2 3 4 0.1", "switch-scene Game", "close-window"};
+    for (const char* step : driving) {
+        FakeHost host;
+        const auto result = RunText(host, std::string("close-window\nexpect-quit\n") + step);
+        EXPECT_EQ(result.message, std::string("script line 3: ") + step + ": the app has quit");
+        EXPECT_EQ(host.frames, 1) << step;
+    }
+    FakeHost host;
+    const auto result = RunText(host,
+                                "close-window\n"
+                                "expect-quit\n"
+                                "expect-pref Coins 30\n"
+                                "expect-log SplashManager\n"
+                                "screenshot out/after.png\n");
+    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(RunText(host, "expect-running\n").message,
+              "script line 1: expect-running: the app has quit");
+}
 
 TEST(ScriptRunner, PassingExpectationsHold) {
     FakeHost host;

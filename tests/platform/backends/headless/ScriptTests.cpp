@@ -25,11 +25,14 @@ TEST(ScriptParse, ReadsEveryVerbWithItsArguments) {
         "expect-no-pref Coins\n"
         "expect-log Error Loading : Animals/L01\n"
         "expect-sound Click\n"
+        "close-window\n"
+        "expect-running\n"
+        "expect-quit\n"
         "\n",
         error);
     ASSERT_TRUE(script) << error;
     const auto& steps = script->Steps();
-    ASSERT_EQ(steps.size(), 14u);
+    ASSERT_EQ(steps.size(), 17u);
 
     EXPECT_EQ(steps[0].kind, Kind::Wait);
     EXPECT_EQ(steps[0].line, 2);
@@ -46,6 +49,9 @@ TEST(ScriptParse, ReadsEveryVerbWithItsArguments) {
     EXPECT_EQ(steps[12].name, "Error Loading : Animals/L01");
     EXPECT_EQ(steps[13].kind, Kind::ExpectSound);
     EXPECT_EQ(steps[13].text, "expect-sound Click");
+    EXPECT_EQ(steps[14].kind, Kind::CloseWindow);
+    EXPECT_EQ(steps[15].kind, Kind::ExpectRunning);
+    EXPECT_EQ(steps[16].kind, Kind::ExpectQuit);
 }
 
 TEST(ScriptParse, AnEmptyOrCommentOnlyScriptHasNoSteps) {
@@ -85,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"expect-pref Coins", "line 2: missing value: expect-pref Coins"},
                     BadLine{"expect-no-pref Coins Score", "line 2: too many arguments: expect-no-pref Coins Score"},
                     BadLine{"expect-sound Click Close", "line 2: too many arguments: expect-sound Click Close"},
+                    BadLine{"close-window now", "line 2: too many arguments: close-window now"},
+                    BadLine{"expect-quit 0", "line 2: too many arguments: expect-quit 0"},
                     BadLine{"drag 0 0 1 1 -2", "line 2: seconds must not be negative: drag 0 0 1 1 -2"}));
 
 TEST(ScriptLoad, AMissingFileIsAnError) {
