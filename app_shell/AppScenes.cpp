@@ -5,6 +5,7 @@
 #include "app_shell/services/SceneSwitch.h"
 #include "app_shell/showcase/ShowcaseScene.h"
 #include "app_shell/standins/ModeScreens.h"
+#include "coloring_book/ColoringScene.h"
 #include "home/HomeScene.h"
 #include "platform/backends/AppRuntime.h"
 #include "platform/core/SceneManager.h"
@@ -16,7 +17,8 @@ void RegisterAppScenes() {
     // The build order: the launch scene is index 0 and the home scene index 1.
     SceneManager::Register(SceneNames::Launch, BuildLaunchScene);
     SceneManager::Register(SceneNames::Home, BuildHomeScene);
-    for (const char* mode : {SceneNames::Coloring, SceneNames::ByNumberGallery,
+    SceneManager::Register(SceneNames::Coloring, BuildColoringScene);
+    for (const char* mode : {SceneNames::ByNumberGallery,
                              SceneNames::ByNumberBoard, SceneNames::Glow, SceneNames::Shadow,
                              SceneNames::Jumping, SceneNames::ConnectFruit, SceneNames::Fireworks})
         SceneManager::Register(mode, BuildModeScreen);
