@@ -78,6 +78,9 @@ void CanvasManager::ReturnHome(const std::string& why) {
 }
 
 engine::core::Routine CanvasManager::Init() {
+    // The switch that opened this scene finishes, and the layout sizes the drawing area.
+    co_await engine::core::NextFrame();
+    co_await engine::core::NextFrame();
     SelectedImageID = Globale::SelectedImageID;
     SelectedCategoryID = Globale::SelectedCategoryID;
     // The selection may not name a page: the scene opened on its own, or a catalog changed.
@@ -95,8 +98,6 @@ engine::core::Routine CanvasManager::Init() {
     }
     const auto& category = categories[static_cast<std::size_t>(SelectedCategoryID)];
     const auto& info = category.imageInfos[static_cast<std::size_t>(SelectedImageID)];
-    // One frame for the layout to size the drawing area.
-    co_await engine::core::NextFrame();
     std::shared_ptr<engine::render::Texture2D> page =
         engine::io::Resources::LoadTexture(ImageManager::PagePath(category, info));
     if (!page) page = info.DisplayImage.Get();

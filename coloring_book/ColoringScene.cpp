@@ -169,8 +169,8 @@ void BuildColoringScene(engine::core::Scene&) {
         if (draw) draw->ZoomMode(true);
     });
     button("ValideButton", 370, "IconCheck", &DrawManager::Valide);
-    canvas->UndoButton = Ref<engine::ui::Selectable>(undo->gameObject()->GetComponent<engine::ui::Selectable>());
-    canvas->RedoButton = Ref<engine::ui::Selectable>(redo->gameObject()->GetComponent<engine::ui::Selectable>());
+    canvas->UndoButton = Ref<AnimatedButton>(undo);
+    canvas->RedoButton = Ref<AnimatedButton>(redo);
 
     // The coin balance, and the coin panel behind the parental gate.
     RectTransform* coins = Place("CoinsButton", root, {1, 1}, {-120, -kTopBarHeight - 50}, {200, 80});

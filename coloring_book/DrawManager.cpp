@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app_shell/keys/SceneNames.h"
+#include "app_shell/kit/AnimatedButton.h"
 #include "app_shell/services/DisablePanel.h"
 #include "app_shell/services/Globale.h"
 #include "app_shell/services/SceneSwitch.h"
@@ -21,6 +22,7 @@
 #include "platform/render/Texture2D.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/EventData.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
@@ -80,6 +82,7 @@ void DrawManager::OnDestroy() {
 }
 
 bool DrawManager::Setup(const std::shared_ptr<Texture2D>& page) {
+    if (m_leaving) return false;
     const int w = _CustomSize ? static_cast<int>(_CustomSize->rect().width) : 0;
     const int h = _CustomSize ? static_cast<int>(_CustomSize->rect().height) : 0;
     if (!page || page->width() < 2 || page->height() < 2 || w < 2 || h < 2) {
@@ -90,8 +93,8 @@ bool DrawManager::Setup(const std::shared_ptr<Texture2D>& page) {
     }
     m_lineArt = FitPage(*page, w, h);
     Fill2();
-    if (UndoButton) UndoButton->SetInteractable(false);
-    if (RedoButton) RedoButton->SetInteractable(false);
+    SetInteractable(UndoButton, false);
+    SetInteractable(RedoButton, false);
     isDraging = false;
     m_history.Allocate(w, h);
     StartCoroutine(RenderToTexture());
@@ -137,9 +140,20 @@ engine::core::Routine DrawManager::TakeScreenShots(bool first) {
 
 void DrawManager::Snapshot(bool first) { StartCoroutine(TakeScreenShots(first)); }
 
+void DrawManager::SetInteractable(const Ref<AnimatedButton>& button, bool on) {
+    if (!button) return;
+    button->interactable = on;
+    // A button that does nothing now looks faded.
+    if (auto* image = button->gameObject()->GetComponent<engine::ui::Image>()) {
+        Color c = image->color();
+        c.a = on ? 1.0f : 0.35f;
+        image->SetColor(c);
+    }
+}
+
 void DrawManager::RefreshHistoryButtons() {
-    if (UndoButton) UndoButton->SetInteractable(m_history.CanUndo());
-    if (RedoButton) RedoButton->SetInteractable(m_history.CanRedo());
+    SetInteractable(UndoButton, m_history.CanUndo());
+    SetInteractable(RedoButton, m_history.CanRedo());
 }
 
 bool DrawManager::ToPicture(Vector2 screen, Vector2& picture) const {
@@ -471,8 +485,8 @@ void DrawManager::Clear() {
     m_canvas.Clear();
     m_history.Reset();
     Snapshot(true);
-    if (UndoButton) UndoButton->SetInteractable(false);
-    if (RedoButton) RedoButton->SetInteractable(false);
+    SetInteractable(UndoButton, false);
+    SetInteractable(RedoButton, false);
     SoundManager::Play(Sound::TrashBin);
 }
 

@@ -28,6 +28,8 @@ class Toggle;
 
 namespace colorwood {
 
+class AnimatedButton;
+
 // The coloring book's canvas controller: one per "Coloring" scene, on the drawing area
 // `_CustomSize`, whose touches it turns into fills, brush and pattern strokes and stickers. It
 // holds the tool state, the page's pictures and masks (PaintCanvas), the undo history, and the
@@ -81,8 +83,8 @@ public:
     engine::core::Ref<engine::ui::Toggle> PatternToggle;
     engine::core::Ref<engine::ui::Toggle> StickerToggle;
     std::vector<engine::core::Ref<engine::ui::Toggle>> BrushSizeToggles;  // 25, 40, 70
-    engine::core::Ref<engine::ui::Selectable> UndoButton;
-    engine::core::Ref<engine::ui::Selectable> RedoButton;
+    engine::core::Ref<AnimatedButton> UndoButton;
+    engine::core::Ref<AnimatedButton> RedoButton;
     engine::core::Ref<engine::ui::ScrollRect> ToolsScrollRect;
     engine::core::Ref<engine::ui::RectTransform> ColorsParent;
     engine::core::Ref<engine::ui::RectTransform> PatternParent;
@@ -173,6 +175,7 @@ private:
     void SetColorPlayMode();
     void ShowInView(engine::ui::RectTransform* item);
     void RefreshHistoryButtons();
+    static void SetInteractable(const engine::core::Ref<AnimatedButton>& button, bool on);
     void Leave(const char* scene);
 
     PaintCanvas m_canvas;
