@@ -155,26 +155,29 @@ void BuildColoringScene(engine::core::Scene&) {
     // The top bar.
     GameObject* top = Place("TopBar", safe->gameObject(), {0.5f, 1}, {0, -kTopBarHeight / 2}, {1080, kTopBarHeight})->gameObject();
     auto button = [&](const char* name, float x, const char* art, void (DrawManager::*op)(), bool isClose = false) {
-        return MakeButton(name, top, {0.5f, 0.5f}, {x, 0}, {150, 150}, art, "",
+        return MakeButton(name, top, {0.5f, 0.5f}, {x, 0}, {130, 130}, art, "",
                           [draw, op] {
                               if (draw) (draw.Get()->*op)();
                           },
                           isClose);
     };
-    button("BackButton", -440, "IconBack", &DrawManager::BackWithoutSave, true);
-    AnimatedButton* undo = button("UndoButton", -270, "IconUndo", &DrawManager::Undo);
-    AnimatedButton* redo = button("RedoButton", -110, "IconRedo", &DrawManager::Redo);
-    button("ClearButton", 50, "IconTrash", &DrawManager::Clear);
-    MakeButton("ZoomButton", top, {0.5f, 0.5f}, {210, 0}, {150, 150}, "IconMagnifier", "", [draw] {
+    button("BackButton", -460, "IconBack", &DrawManager::BackWithoutSave, true);
+    AnimatedButton* undo = button("UndoButton", -320, "IconUndo", &DrawManager::Undo);
+    AnimatedButton* redo = button("RedoButton", -180, "IconRedo", &DrawManager::Redo);
+    button("ClearButton", -40, "IconTrash", &DrawManager::Clear);
+    MakeButton("ZoomButton", top, {0.5f, 0.5f}, {100, 0}, {130, 130}, "IconMagnifier", "", [draw] {
         if (draw) draw->ZoomMode(true);
     });
-    button("ValideButton", 370, "IconCheck", &DrawManager::Valide);
+    button("ValideButton", 240, "IconCheck", &DrawManager::Valide);
     canvas->UndoButton = Ref<AnimatedButton>(undo);
     canvas->RedoButton = Ref<AnimatedButton>(redo);
 
     // The coin balance, and the coin panel behind the parental gate.
-    RectTransform* coins = Place("CoinsButton", root, {1, 1}, {-120, -kTopBarHeight - 50}, {200, 80});
+    RectTransform* coins = Place("CoinsButton", top, {0.5f, 0.5f}, {430, 0}, {200, 80});
     Paint(coins, Rgb(255, 255, 255, 220), true);
+    coins->gameObject()->AddComponent<AnimatedButton>()->onClick.AddListener([owner] {
+        if (owner) owner->OpenCoinsPanel();
+    });
     Picture(Place("Coin", coins->gameObject(), {0, 0.5f}, {40, 0}, {64, 64}), "Coin");
     manager->Score = Ref<engine::ui::Text>(
         Label(Place("Score", coins->gameObject(), {1, 0.5f}, {-65, 0}, {120, 80})->gameObject(), "0", 44, Rgb(120, 80, 20)));
@@ -250,7 +253,6 @@ void BuildColoringScene(engine::core::Scene&) {
                [draw] { if (draw) draw->ShareMyArt(); });
     canvas->SharePanel = Ref<GameObject>(share->gameObject());
     share->gameObject()->SetActive(false);
-    (void)owner;
 }
 
 }  // namespace colorwood
