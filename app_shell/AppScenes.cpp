@@ -6,6 +6,7 @@
 #include "app_shell/showcase/ShowcaseScene.h"
 #include "app_shell/standins/ModeScreens.h"
 #include "coloring_book/ColoringScene.h"
+#include "coloring_book/TextureStore.h"
 #include "home/HomeScene.h"
 #include "platform/backends/AppRuntime.h"
 #include "platform/core/SceneManager.h"
@@ -24,6 +25,10 @@ void RegisterAppScenes() {
         SceneManager::Register(mode, BuildModeScreen);
     // The toolkit's showcase, for development; nothing in the app leads there.
     SceneManager::Register(SceneNames::Showcase, BuildShowcaseScene);
+
+    // A child's picture whose store was cut short (the app killed while leaving a page) is
+    // finished, or the old one kept, before any screen reads the pictures.
+    TextureStore::Recover();
 
     // A script's "switch-scene" goes through the app's own scene switch and its overlay.
     engine::AppRuntime::SetSceneSwitcher([](const std::string& scene) {

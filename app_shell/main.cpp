@@ -2,6 +2,7 @@
 // registers the app's scenes and runs the frame loop.
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -19,6 +20,11 @@
 #include "platform/plugins/Application.h"
 
 namespace {
+
+// Set by SIGTERM (the system or the user asking the app to end): the window's loop ends after
+// the frame, so the app closes as when its window is closed, and a page being colored is kept.
+volatile std::sig_atomic_t g_terminate = 0;
+extern "C" void OnTerminate(int) { g_terminate = 1; }
 
 using colorwood::LaunchOptions;
 
@@ -127,7 +133,8 @@ int RunWindowed(const LaunchOptions& options, engine::sdl::SdlBackend& window) {
     constexpr double kFrame = 1.0 / 60.0;
     double last = window.Now();
     int frames = 0;
-    while (window.PumpEvents(runtime.input())) {
+    std::signal(SIGTERM, OnTerminate);
+    while (!g_terminate && window.PumpEvents(runtime.input())) {
         const double now = window.Now();
         runtime.Frame(now - last);
         last = now;

@@ -63,14 +63,15 @@ std::optional<std::vector<std::uint8_t>> TextureStore::EncodePng(const Texture2D
     return bytes;
 }
 
-bool TextureStore::WriteBytes(const std::string& tag, const std::vector<std::uint8_t>& bytes) {
+bool TextureStore::WriteBytes(const std::string& tag, const std::vector<std::uint8_t>& bytes,
+                              const char* suffix) {
     const std::string folder = filePath();
     std::string error;
     if (!engine::io::Directory::Exists(folder) && !engine::io::Directory::Create(folder, &error)) {
         Log::Error("Artwork: cannot create " + folder + ": " + error);
         return false;
     }
-    if (!engine::io::File::WriteAllBytes(folder + tag + ".png", bytes, &error)) {
+    if (!engine::io::File::WriteAllBytes(folder + tag + ".png" + suffix, bytes, &error)) {
         Log::Error("Artwork: cannot write " + tag + ".png: " + error);
         return false;
     }
@@ -97,8 +98,68 @@ bool TextureStore::StorePicture(int category, int page, const Texture2D& picture
                                                    static_cast<int>(picture.width() * 0.5),
                                                    static_cast<int>(picture.height() * 0.5));
     const auto thumbnail = half ? EncodePng(half.get()) : std::nullopt;
-    if (thumbnail && !WriteBytes(DisplayTag(category, page), *thumbnail)) return false;
-    return WriteBytes(ImageTag(category, page), *image);
+    const std::string displayTag = DisplayTag(category, page);
+    const std::string imageTag = ImageTag(category, page);
+    if (thumbnail && !WriteBytes(displayTag, *thumbnail, kNext)) return false;
+    // From here on the new pair is complete on disk: the picture's ".next" file says so.
+    if (!WriteBytes(imageTag, *image, kNext)) {
+        engine::io::File::Delete(filePath() + displayTag + ".png" + kNext);
+        return false;
+    }
+    return PutInPlace(imageTag);
+}
+
+bool TextureStore::PutInPlace(const std::string& imageTag) {
+    const std::string folder = filePath();
+    const std::size_t split = imageTag.find("_image_");
+    if (split == std::string::npos) return false;
+    const std::string displayTag = imageTag.substr(0, split) + "_display_" + imageTag.substr(split + 7);
+    const std::string thumbnail = folder + displayTag + ".png";
+    if (engine::io::File::Exists(thumbnail + kNext) && std::rename((thumbnail + kNext).c_str(), thumbnail.c_str()) != 0) {
+        Log::Error("Artwork: cannot put " + displayTag + ".png in place");
+        return false;
+    }
+    const std::string picture = folder + imageTag + ".png";
+    if (std::rename((picture + kNext).c_str(), picture.c_str()) != 0) {
+        Log::Error("Artwork: cannot put " + imageTag + ".png in place");
+        return false;
+    }
+    return true;
+}
+
+int TextureStore::Recover() {
+    const std::string folder = filePath();
+    if (!engine::io::Directory::Exists(folder)) return 0;
+    const auto waiting = engine::io::Directory::ListFiles(folder, kNext);
+    if (!waiting) return 0;
+    int finished = 0;
+    // Pictures first: a thumbnail's ".next" left after them belongs to a store cut short
+    // before its picture was complete, and is dropped.
+    for (const std::string& path : *waiting) {
+        const std::string name = path.substr(folder.size());
+        if (name.find("_image_") == std::string::npos) continue;
+        const std::string tag = name.substr(0, name.size() - std::string(".png").size() - std::string(kNext).size());
+        if (PutInPlace(tag)) {
+            ++finished;
+            Log::Info("Artwork: finished storing " + tag + ".png, cut short last time");
+        }
+    }
+    // Temporaries of writes that a crash cut short.
+    if (const auto all = engine::io::Directory::ListFiles(folder)) {
+        for (const std::string& path : *all) {
+            const std::string name = path.substr(folder.size());
+            if (name.size() > 1 && name[0] == '.' && name.find(".png") != std::string::npos &&
+                name.find(".tmp-") != std::string::npos)
+                engine::io::File::Delete(path);
+        }
+    }
+    for (const std::string& path : *waiting) {
+        if (path.find("_display_") != std::string::npos && engine::io::File::Exists(path)) {
+            engine::io::File::Delete(path);
+            Log::Info("Artwork: dropped " + path.substr(folder.size()) + ", its picture was never complete");
+        }
+    }
+    return finished;
 }
 
 std::string TextureStore::AsidePath(const std::string& path) {
@@ -108,6 +169,7 @@ std::string TextureStore::AsidePath(const std::string& path) {
 }
 
 TextureStore::LoadResult TextureStore::LoadPicture(int category, int page, Texture2D& picture) {
+    Recover();
     const std::string path = ImagePath(category, page);
     if (!engine::io::File::Exists(path)) return LoadResult::Missing;
     std::string error;

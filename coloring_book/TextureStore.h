@@ -18,10 +18,13 @@ namespace colorwood {
 // page grid, in the folder filePath(): the persistent data folder + "/My Works/", since the
 // child's pictures must survive a cleared cache.
 //
-// Every file is replaced atomically (temporary, sync, rename), and the thumbnail is written
-// before the picture, so a picture on disk always comes with a thumbnail at least as new. A
-// saved picture that cannot be read is moved aside (never deleted) and the page opens as its
-// line art. Main thread; the files may be read from any thread.
+// The two files of a page change together. Both are first written in full beside the old ones
+// (NAME.png.next, each atomically: temporary, sync, rename), then put in place, the thumbnail
+// first; a picture's ".next" file still there means that step was cut short, and Recover
+// finishes it (before anything reads the files: at launch and when a page opens). So after a
+// crash at any instant the page has its old picture and thumbnail or its new ones, never one of
+// each. A saved picture that cannot be read is moved aside (never deleted) and the page opens
+// as its line art. Main thread; the files may be read from any thread.
 class TextureStore {
 public:
     TextureStore() = delete;
@@ -57,12 +60,21 @@ public:
     // Unreadable picture is not changed.
     static LoadResult LoadPicture(int category, int page, engine::render::Texture2D& picture);
 
+    // Finishes or drops every store that was cut short in the artwork folder; returns how many
+    // pages it finished. Logged when there was something to do.
+    static int Recover();
+
     // Where an unreadable file at path is moved: path + ".unreadable", or with "-2", "-3" ...
     // when earlier ones are there.
     static std::string AsidePath(const std::string& path);
 
+    // The suffix of a file waiting to be put in place.
+    static constexpr const char* kNext = ".next";
+
 private:
-    static bool WriteBytes(const std::string& tag, const std::vector<std::uint8_t>& bytes);
+    static bool WriteBytes(const std::string& tag, const std::vector<std::uint8_t>& bytes,
+                           const char* suffix = "");
+    static bool PutInPlace(const std::string& tag);
 };
 
 }  // namespace colorwood
