@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "platform/core/Math.h"
@@ -64,35 +65,70 @@ float Smooth(float edge0, float edge1, float v) {
     return t * t * (3.0f - 2.0f * t);
 }
 
-void Paint(const ShaderContext& context, std::span<Fragment> fragments) {
-    const engine::render::Material& m = context.material;
-    const Vector4 size = m.GetVector("_Size");
-    const int width = size.x >= 1.0f ? static_cast<int>(size.x) : context.targetWidth;
-    const int height = size.y >= 1.0f ? static_cast<int>(size.y) : context.targetHeight;
-    const Vector4 offset = m.GetVector("_Offset");
-    const int dx = static_cast<int>(offset.x);
-    const int dy = static_cast<int>(offset.y);
-    const PixelLookup mask(context.Texture("_MaskTex"), width, height);
-    const PixelLookup outline(context.Texture("_OutlineTex"), width, height);
-    const Color color = m.GetColor("_Color");
-    const int playMode = m.GetInt("_PlayMode");
-    const bool round = m.GetInt("_PaintMode") == PaintShader::Stamp && playMode != PaintShader::Sticker;
+// The material's settings for one draw, looked up once.
+struct PaintState : engine::render::ShaderDrawState {
+    PaintState(const ShaderContext& context, const Vector4& size)
+        : width(size.x >= 1.0f ? static_cast<int>(size.x) : context.targetWidth),
+          height(size.y >= 1.0f ? static_cast<int>(size.y) : context.targetHeight),
+          mask(context.Texture("_MaskTex"), width, height),
+          outline(context.Texture("_OutlineTex"), width, height) {}
 
+    int width;
+    int height;
+    int dx = 0;
+    int dy = 0;
+    PixelLookup mask;
+    PixelLookup outline;
+    Color color;
+    int playMode = 0;
+    bool round = false;
     const Texture2D* tile = nullptr;
+    const Texture2D* sticker = nullptr;
     float cosR = 1.0f;
     float sinR = 0.0f;
-    if (playMode == PaintShader::Glitter) {
-        tile = &context.Texture("_GlitterTex");
+    float glitterScale = 1.0f;
+};
+
+const PaintState& StateOf(const ShaderContext& context) {
+    if (context.drawState) return static_cast<const PaintState&>(*context.drawState);
+    const engine::render::Material& m = context.material;
+    auto state = std::make_unique<PaintState>(context, m.GetVector("_Size"));
+    const Vector4 offset = m.GetVector("_Offset");
+    state->dx = static_cast<int>(offset.x);
+    state->dy = static_cast<int>(offset.y);
+    state->color = m.GetColor("_Color");
+    state->playMode = m.GetInt("_PlayMode");
+    state->round = m.GetInt("_PaintMode") == PaintShader::Stamp && state->playMode != PaintShader::Sticker;
+    if (state->playMode == PaintShader::Glitter) {
+        state->tile = &context.Texture("_GlitterTex");
         const float radians = m.GetFloat("_Rotation") * std::numbers::pi_v<float> / 180.0f;
-        cosR = std::cos(radians);
-        sinR = std::sin(radians);
-    } else if (playMode == PaintShader::Pattern) {
-        tile = &context.Texture("_PatterneTex");
+        state->cosR = std::cos(radians);
+        state->sinR = std::sin(radians);
+        if (!state->tile->IsEmpty())
+            state->glitterScale = static_cast<float>(state->tile->width()) / PaintShader::kGlitterTile;
+    } else if (state->playMode == PaintShader::Pattern) {
+        state->tile = &context.Texture("_PatterneTex");
+    } else if (state->playMode == PaintShader::Sticker) {
+        state->sticker = &context.Texture("_StickerTex");
     }
-    const Texture2D* sticker = playMode == PaintShader::Sticker ? &context.Texture("_StickerTex") : nullptr;
-    const float glitterScale = tile && !tile->IsEmpty() && playMode == PaintShader::Glitter
-                                   ? static_cast<float>(tile->width()) / PaintShader::kGlitterTile
-                                   : 1.0f;
+    context.drawState = std::move(state);
+    return static_cast<const PaintState&>(*context.drawState);
+}
+
+void Paint(const ShaderContext& context, std::span<Fragment> fragments) {
+    const PaintState& st = StateOf(context);
+    const int dx = st.dx;
+    const int dy = st.dy;
+    const PixelLookup& mask = st.mask;
+    const PixelLookup& outline = st.outline;
+    const Color color = st.color;
+    const int playMode = st.playMode;
+    const bool round = st.round;
+    const Texture2D* tile = st.tile;
+    const Texture2D* sticker = st.sticker;
+    const float cosR = st.cosR;
+    const float sinR = st.sinR;
+    const float glitterScale = st.glitterScale;
 
     for (Fragment& f : fragments) {
         const int px = f.x + dx;
