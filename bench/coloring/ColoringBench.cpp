@@ -8,9 +8,10 @@
 //   stamp_25, stamp_40, stamp_70   one round brush stamp of that side through the paint
 //       material; the peer is pixman's OVER of the color through an a8 mask of the same circle.
 //   snapshot_undo_2048x1536   one snapshot and one undo of the picture; the peer is two memcpy.
-//   leave_1040x1280   storing a page (both PNG files, atomically); the peer is libpng at the
-//       same zlib level for the picture and its half-size thumbnail, each written to a
-//       temporary, synced and renamed.
+//   leave_1040x1280, leave_2048x1536   storing a page (both PNG files, atomically); the peer
+//       is libpng at the same zlib level for the picture and its half-size thumbnail (the same
+//       downscale), each written to a temporary, synced and renamed. The time is what the main
+//       thread spends when the page is left.
 // Before timing, each pair is checked to give the same pixels (within the bound named in
 // its check), and the program stops when they do not. stdout gets one line per case:
 //   coloring CASE ours_ms=X peer_ms=Y ratio=X/Y [extra]
@@ -31,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <new>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
@@ -287,10 +289,23 @@ int main(int argc, char** argv) {
     static Page small = MakePage(1000, 1400);
 
     std::vector<std::string> cases;
+    std::map<std::string, std::string> extra;
     for (Page* page : {&small, &big}) {
         const std::string name = "tap_fill_" + std::to_string(page->w) + "x" + std::to_string(page->h);
         CheckSameTap(*page, name);
         cases.push_back(name);
+        {
+            PaintCanvas canvas;
+            canvas.Open(page->texture, kTollerance, false);
+            canvas.paintMaterial().SetInt("_PlayMode", PaintShader::Colors);
+            OursTap(canvas, *page, page->seedB, kColors[1]);
+            const long start = g_allocations;
+            constexpr int kTaps = 20;
+            for (int n = 0; n < kTaps; ++n) OursTap(canvas, *page, n % 2 ? page->seedB : page->seedA, kColors[n % 2]);
+            char text[64];
+            std::snprintf(text, sizeof text, " allocations_per_tap=%.1f", static_cast<double>(g_allocations - start) / kTaps);
+            extra[name] = text;
+        }
         benchmark::RegisterBenchmark(("ours/" + name).c_str(), [page](benchmark::State& state) {
             PaintCanvas canvas;
             canvas.Open(page->texture, kTollerance, false);
@@ -366,32 +381,32 @@ int main(int argc, char** argv) {
     static const std::string folder = std::filesystem::temp_directory_path() / ("colorwood-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder + "/peer");
     engine::io::Paths::SetRoot(folder);
-    {
-        const std::string name = "leave_1040x1280";
+    static std::vector<std::unique_ptr<Texture2D>> leavePictures;
+    for (const auto& [w, h] : {std::pair{1040, 1280}, std::pair{2048, 1536}}) {
+        const std::string name = "leave_" + std::to_string(w) + "x" + std::to_string(h);
         cases.push_back(name);
-        static Texture2D picture(1040, 1280);
-        {
-            Page art = MakePage(1040, 1280);
-            picture.SetPixels32(art.texture.Pixels());
-        }
-        // Same bytes out: our files decode to the same pixels as libpng's.
-        if (!colorwood::TextureStore::StorePicture(0, 0, picture)) Disagree(name);
-        benchmark::RegisterBenchmark(("ours/" + name).c_str(), [](benchmark::State& state) {
-            for (auto _ : state) colorwood::TextureStore::StorePicture(0, 0, picture);
+        leavePictures.push_back(std::make_unique<Texture2D>(w, h));
+        Texture2D* picture = leavePictures.back().get();
+        picture->SetPixels32(MakePage(w, h).texture.Pixels());
+        // The store must work before its time means anything.
+        if (!colorwood::TextureStore::StorePicture(0, 0, *picture)) Disagree(name);
+        benchmark::RegisterBenchmark(("ours/" + name).c_str(), [picture](benchmark::State& state) {
+            for (auto _ : state) colorwood::TextureStore::StorePicture(0, 0, *picture);
         })->Unit(benchmark::kMillisecond)->UseRealTime();
-        benchmark::RegisterBenchmark(("peer/" + name).c_str(), [](benchmark::State& state) {
-            std::vector<std::uint8_t> rgba(1040u * 1280u * 4u);
+        benchmark::RegisterBenchmark(("peer/" + name).c_str(), [picture, w = w, h = h](benchmark::State& state) {
+            const auto flip = [](const Texture2D& t) {
+                std::vector<std::uint8_t> rgba(static_cast<std::size_t>(t.width()) * t.height() * 4);
+                const auto px = t.Pixels();
+                for (int y = 0; y < t.height(); ++y)
+                    std::memcpy(rgba.data() + static_cast<std::size_t>(t.height() - 1 - y) * t.width() * 4,
+                                px.data() + static_cast<std::size_t>(y) * t.width(), static_cast<std::size_t>(t.width()) * 4);
+                return rgba;
+            };
             for (auto _ : state) {
-                const auto pixels = picture.Pixels();
-                for (int y = 0; y < 1280; ++y)
-                    std::memcpy(rgba.data() + static_cast<std::size_t>(1279 - y) * 1040 * 4, pixels.data() + static_cast<std::size_t>(y) * 1040, 1040 * 4);
-                const auto half = colorwood::TextureScales::ResizeTexture(picture, colorwood::TextureScales::ImageFilterMode::Average, 520, 640);
-                std::vector<std::uint8_t> small(520u * 640u * 4u);
-                const auto hp = half->Pixels();
-                for (int y = 0; y < 640; ++y)
-                    std::memcpy(small.data() + static_cast<std::size_t>(639 - y) * 520 * 4, hp.data() + static_cast<std::size_t>(y) * 520, 520 * 4);
-                WriteAtomically(folder + "/peer/display.png", LibpngEncode(small.data(), 520, 640));
-                WriteAtomically(folder + "/peer/image.png", LibpngEncode(rgba.data(), 1040, 1280));
+                const auto half = colorwood::TextureScales::ResizeTexture(
+                    *picture, colorwood::TextureScales::ImageFilterMode::Average, w / 2, h / 2);
+                WriteAtomically(folder + "/peer/display.png", LibpngEncode(flip(*half).data(), w / 2, h / 2));
+                WriteAtomically(folder + "/peer/image.png", LibpngEncode(flip(*picture).data(), w, h));
             }
         })->Unit(benchmark::kMillisecond)->UseRealTime();
     }
@@ -407,7 +422,8 @@ int main(int argc, char** argv) {
         const double ours = reporter.MedianMs("ours/" + name);
         const double peer = reporter.MedianMs("peer/" + name);
         if (ours <= 0.0 || peer <= 0.0) continue;
-        std::printf("coloring %s ours_ms=%.4f peer_ms=%.4f ratio=%.3f\n", name.c_str(), ours, peer, ours / peer);
+        std::printf("coloring %s ours_ms=%.4f peer_ms=%.4f ratio=%.3f%s\n", name.c_str(), ours, peer, ours / peer,
+                    extra[name].c_str());
     }
     return 0;
 }

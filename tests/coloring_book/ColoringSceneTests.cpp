@@ -286,6 +286,16 @@ TEST_F(ColoringScene, LeavingStoresBothFilesAndReopeningShowsThePicture) {
     EXPECT_FALSE(Canvas().UndoButton->interactable) << "the history starts at the reopened picture";
 }
 
+TEST_F(ColoringScene, ClosingTheAppOnAPageKeepsThePicture) {
+    Launch();
+    Open(0, 3);
+    TapPicture(4, 4);
+    ASSERT_FALSE(engine::io::File::Exists(ArtFile("0_image_3")));
+    backend.reset();  // the window closed: the app ends with the page open
+    EXPECT_TRUE(engine::io::File::Exists(ArtFile("0_image_3")));
+    EXPECT_TRUE(engine::io::File::Exists(ArtFile("0_display_3")));
+}
+
 TEST_F(ColoringScene, ABackBeforeThePageIsReadyKeepsTheSavedPicture) {
     Launch();
     std::filesystem::create_directories(TextureStore::filePath());
