@@ -168,6 +168,7 @@ void PaintCanvas::Stamp(float x, float y, float size) {
     const RectInt box = MaskBox();
     if (box.IsEmpty()) return;
     const float half = size * 0.5f;
+    m_paint.SetInt("_PaintMode", PaintShader::Stamp);
     const auto quad = engine::render::Mesh::Quad({x - half, y - half, size, size});
     engine::render::Graphics::DrawMeshNow(quad, engine::core::Matrix4x4::Identity(), m_paint, *m_drawRenderer, box);
 }

@@ -58,9 +58,11 @@ public:
     // How many regions were computed since the page opened.
     int regionsComputed() const { return m_regionsComputed; }
 
-    // Redraws the chosen region of the picture through the paint material (the fill).
+    // Redraws the chosen region of the picture through the paint material (the fill;
+    // "_PaintMode" 1).
     void Fill();
-    // Draws one stamp quad of side `size` pixels centred at picture position (x, y).
+    // Draws one stamp quad of side `size` pixels centred at picture position (x, y)
+    // ("_PaintMode" 0: round brush and pattern stamps, whatever tool came before).
     void Stamp(float x, float y, float size);
     // The picture becomes the plain line art again.
     void Clear();
