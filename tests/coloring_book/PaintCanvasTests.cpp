@@ -138,6 +138,21 @@ TEST_F(PaintCanvasTest, TheFirstPageOfACategoryIsNotRestricted) {
     EXPECT_EQ(At(0, 0), kWhite);
 }
 
+TEST(PaintCanvas, AStampIsRoundWhateverToolCameBefore) {
+    Texture2D paper(20, 20);
+    paper.Fill(kWhite);
+    PaintCanvas canvas;
+    ASSERT_TRUE(canvas.Open(paper, kTollerance, true));
+    canvas.paintMaterial().SetColor("_Color", Color{1, 0, 0, 1});
+    canvas.paintMaterial().SetInt("_PlayMode", PaintShader::Colors);
+    canvas.paintMaterial().SetInt("_PaintMode", PaintShader::Fill);  // left by the fill tool
+    canvas.ChooseMask(0, 0);
+    canvas.Stamp(10.0f, 10.0f, 10.0f);
+    const Texture2D& picture = canvas.DrawRenderer()->ColorBuffer();
+    EXPECT_EQ(picture.GetPixel32(5, 5), kWhite) << "the stamp square's corner stays outside its circle";
+    EXPECT_NE(picture.GetPixel32(10, 10), kWhite);
+}
+
 TEST(PaintCanvas, PagesNarrowerOrLowerThanTwoPixelsAreRefused) {
     PaintCanvas canvas;
     for (const auto& size : {std::pair{1, 40}, std::pair{40, 1}, std::pair{0, 0}}) {
