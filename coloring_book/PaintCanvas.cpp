@@ -7,11 +7,13 @@
 #include "platform/core/Log.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/Rasterizer.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
 
 namespace colorwood {
 
+using engine::core::Color;
 using engine::core::Color32;
 using engine::render::RectInt;
 using engine::render::RenderTexture;
@@ -158,9 +160,55 @@ void PaintCanvas::Fill() {
     if (!IsOpen()) return;
     const RectInt box = MaskBox();
     if (box.IsEmpty()) return;
-    const auto quad = engine::render::Mesh::Quad({0, 0, static_cast<float>(m_width), static_cast<float>(m_height)});
     m_paint.SetInt("_PaintMode", PaintShader::Fill);
+    if (FillPlainColor(box)) return;
+    const auto quad = engine::render::Mesh::Quad({0, 0, static_cast<float>(m_width), static_cast<float>(m_height)});
     engine::render::Graphics::DrawMeshNow(quad, engine::core::Matrix4x4::Identity(), m_paint, *m_drawRenderer, box);
+}
+
+bool PaintCanvas::FillPlainColor(RectInt box) {
+    // Most fills are an opaque plain color over a region mask. Every region pixel then becomes
+    // the color times the line art, exactly as the paint material draws it (same arithmetic,
+    // same rounding, same blend), computed here by table instead of fragment by fragment.
+    using engine::render::Rasterizer;
+    if (m_paint.shader() != PaintShader::Get() || m_paint.GetInt("_PlayMode") != PaintShader::Colors ||
+        !(m_paint.blend == engine::render::BlendState::AlphaBlend()))
+        return false;
+    const Color color = m_paint.GetColor("_Color");
+    const engine::core::Vector4 size = m_paint.GetVector("_Size");
+    const engine::core::Vector4 offset = m_paint.GetVector("_Offset");
+    if (!(color.a >= 1.0f) || static_cast<int>(size.x) != m_width || static_cast<int>(size.y) != m_height ||
+        static_cast<int>(offset.x) != 0 || static_cast<int>(offset.y) != 0)
+        return false;
+    const std::shared_ptr<Texture2D> maskTexture = m_paint.GetTexture("_MaskTex");
+    const bool everywhere = maskTexture == Texture2D::WhiteTexture();
+    if (!everywhere && maskTexture != m_finalTex && maskTexture != m_testTex) return false;
+    if (m_paint.GetTexture("_OutlineTex") != m_canvasRenderer->ColorTexture()) return false;
+    std::uint8_t lut[3][256];
+    const float channel[3] = {color.r, color.g, color.b};
+    for (int c = 0; c < 3; ++c)
+        for (int v = 0; v < 256; ++v) lut[c][v] = Rasterizer::ToByte(channel[c] * (static_cast<float>(v) / 255.0f));
+    const Color32* mask = everywhere ? nullptr : maskTexture->Pixels().data();
+    const Color32* line = m_canvasRenderer->ColorBuffer().Pixels().data();
+    Color32* out = m_drawRenderer->ColorBuffer().Pixels().data();
+    const std::size_t w = static_cast<std::size_t>(m_width);
+    for (int y = box.y; y < box.yMax(); ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * w;
+        for (std::size_t i = row + static_cast<std::size_t>(box.x); i < row + static_cast<std::size_t>(box.xMax()); ++i) {
+            const std::uint8_t coverage = mask ? std::min(mask[i].r, mask[i].a) : 255;
+            if (coverage == 0) continue;
+            const Color32 paint{lut[0][line[i].r], lut[1][line[i].g], lut[2][line[i].b], 255};
+            if (coverage == 255) {
+                out[i] = paint;  // an opaque source over anything is the source itself
+            } else {
+                const Color32 partial{paint.r, paint.g, paint.b,
+                                      Rasterizer::ToByte(std::clamp(color.a * (static_cast<float>(coverage) / 255.0f), 0.0f, 1.0f))};
+                out[i] = Rasterizer::Blend(partial, out[i], m_paint.blend);
+            }
+        }
+    }
+    m_drawRenderer->ColorBuffer().MarkChanged();
+    return true;
 }
 
 void PaintCanvas::Stamp(float x, float y, float size) {

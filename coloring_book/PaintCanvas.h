@@ -71,6 +71,9 @@ private:
     // The box a fill in the current mask can change.
     engine::render::RectInt MaskBox() const;
     void WriteFinalTex(const TelvaDrawing::FloodFill::RegionBounds& box);
+    // The fill of an opaque plain color, pixel for pixel what the material would draw; false
+    // (nothing drawn) for any other setting.
+    bool FillPlainColor(engine::render::RectInt box);
 
     int m_width = 0;
     int m_height = 0;

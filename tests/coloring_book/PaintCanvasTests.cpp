@@ -8,6 +8,8 @@
 #include "platform/core/Log.h"
 #include "platform/io/File.h"
 #include "platform/io/PngCodec.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
 
@@ -163,6 +165,42 @@ TEST(PaintCanvas, PagesNarrowerOrLowerThanTwoPixelsAreRefused) {
         EXPECT_TRUE(log.Contains("too small to color"));
         EXPECT_EQ(canvas.ChooseMask(1, 1), Choice::White);
         canvas.Fill();  // nothing to do, nothing breaks
+    }
+}
+
+// The plain-color fill is worked out by table; it must give exactly the pixels the paint
+// material gives when the rasterizer draws it, on a real page with its grey line rims.
+TEST(PaintCanvasRealPage, APlainColorFillIsExactlyWhatThePaintMaterialDraws) {
+    const std::string path = std::string(COLORWOOD_RESOURCES_DIR) + "/Origine/Animals/bee.png";
+    const auto bytes = engine::io::File::ReadAllBytes(path);
+    ASSERT_TRUE(bytes) << path;
+    const auto image = engine::io::PngCodec::Decode(*bytes);
+    ASSERT_TRUE(image);
+    Texture2D page(image->width, image->height);
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x) {
+            const std::uint8_t* p = &image->rgba[(static_cast<std::size_t>(image->height - 1 - y) * image->width + x) * 4];
+            page.SetPixel32(x, y, {p[0], p[1], p[2], p[3]});
+        }
+    for (const bool unrestricted : {false, true}) {
+        SCOPED_TRACE(unrestricted ? "unrestricted" : "in a region");
+        PaintCanvas canvas;
+        ASSERT_TRUE(canvas.Open(page, kTollerance, unrestricted));
+        canvas.paintMaterial().SetInt("_PlayMode", PaintShader::Colors);
+        int step = 0;
+        for (const auto& touch : {std::pair{1, 1}, std::pair{500, 700}, std::pair{300, 400}}) {
+            canvas.paintMaterial().SetColor("_Color", Color{0.9f - 0.3f * step, 0.35f, 0.1f + 0.4f * step, 1});
+            ++step;
+            canvas.ChooseMask(touch.first, touch.second);
+            engine::render::RenderTexture drawn(page.width(), page.height());
+            drawn.ColorBuffer().SetPixels32(canvas.DrawRenderer()->ColorBuffer().Pixels());
+            const auto quad = engine::render::Mesh::Quad({0, 0, static_cast<float>(page.width()), static_cast<float>(page.height())});
+            canvas.paintMaterial().SetInt("_PaintMode", PaintShader::Fill);
+            engine::render::Graphics::DrawMeshNow(quad, engine::core::Matrix4x4::Identity(), canvas.paintMaterial(), drawn);
+            canvas.Fill();
+            ASSERT_EQ(canvas.DrawRenderer()->ColorBuffer().GetPixels32(), drawn.ColorBuffer().GetPixels32())
+                << "touch " << touch.first << "," << touch.second;
+        }
     }
 }
 
