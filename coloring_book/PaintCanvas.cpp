@@ -1,6 +1,7 @@
 #include "coloring_book/PaintCanvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "coloring_book/PaintShader.h"
@@ -166,10 +167,7 @@ void PaintCanvas::Fill() {
     engine::render::Graphics::DrawMeshNow(quad, engine::core::Matrix4x4::Identity(), m_paint, *m_drawRenderer, box);
 }
 
-bool PaintCanvas::FillPlainColor(RectInt box) {
-    // Most fills are an opaque plain color over a region mask. Every region pixel then becomes
-    // the color times the line art, exactly as the paint material draws it (same arithmetic,
-    // same rounding, same blend), computed here by table instead of fragment by fragment.
+bool PaintCanvas::PlainColor(PlainPaint& plain) const {
     using engine::render::Rasterizer;
     if (m_paint.shader() != PaintShader::Get() || m_paint.GetInt("_PlayMode") != PaintShader::Colors ||
         !(m_paint.blend == engine::render::BlendState::AlphaBlend()))
@@ -184,11 +182,24 @@ bool PaintCanvas::FillPlainColor(RectInt box) {
     const bool everywhere = maskTexture == Texture2D::WhiteTexture();
     if (!everywhere && maskTexture != m_finalTex && maskTexture != m_testTex) return false;
     if (m_paint.GetTexture("_OutlineTex") != m_canvasRenderer->ColorTexture()) return false;
-    std::uint8_t lut[3][256];
     const float channel[3] = {color.r, color.g, color.b};
     for (int c = 0; c < 3; ++c)
-        for (int v = 0; v < 256; ++v) lut[c][v] = Rasterizer::ToByte(channel[c] * (static_cast<float>(v) / 255.0f));
-    const Color32* mask = everywhere ? nullptr : maskTexture->Pixels().data();
+        for (int v = 0; v < 256; ++v) plain.lut[c][v] = Rasterizer::ToByte(channel[c] * (static_cast<float>(v) / 255.0f));
+    plain.alpha = color.a;
+    plain.mask = everywhere ? nullptr : maskTexture->Pixels().data();
+    return true;
+}
+
+bool PaintCanvas::FillPlainColor(RectInt box) {
+    // Most fills are an opaque plain color over a region mask. Every region pixel then becomes
+    // the color times the line art, exactly as the paint material draws it (same arithmetic,
+    // same rounding, same blend), computed here by table instead of fragment by fragment.
+    using engine::render::Rasterizer;
+    PlainPaint plain;
+    if (!PlainColor(plain)) return false;
+    const auto& lut = plain.lut;
+    const Color color{0, 0, 0, plain.alpha};
+    const Color32* mask = plain.mask;
     const Color32* line = m_canvasRenderer->ColorBuffer().Pixels().data();
     Color32* out = m_drawRenderer->ColorBuffer().Pixels().data();
     const std::size_t w = static_cast<std::size_t>(m_width);
@@ -211,12 +222,48 @@ bool PaintCanvas::FillPlainColor(RectInt box) {
     return true;
 }
 
+bool PaintCanvas::StampPlainColor(float x, float y, float size, RectInt box) {
+    // A round stamp of an opaque plain color, as the paint material draws it: the circle's soft
+    // rim, the region mask and the line art multiplied over the color. Computed directly, it
+    // may differ from the rasterizer's draw by a step of rounding at the rim (tested).
+    using engine::render::Rasterizer;
+    PlainPaint plain;
+    if (!PlainColor(plain)) return false;
+    const float x0 = x - size * 0.5f;
+    const float y0 = y - size * 0.5f;
+    // Pixels whose centres lie in the stamp's square.
+    const int left = std::max(box.x, static_cast<int>(std::ceil(x0 - 0.5f)));
+    const int right = std::min(box.xMax(), static_cast<int>(std::ceil(x0 + size - 0.5f)));
+    const int bottom = std::max(box.y, static_cast<int>(std::ceil(y0 - 0.5f)));
+    const int top = std::min(box.yMax(), static_cast<int>(std::ceil(y0 + size - 0.5f)));
+    const Color32* line = m_canvasRenderer->ColorBuffer().Pixels().data();
+    Color32* out = m_drawRenderer->ColorBuffer().Pixels().data();
+    const std::size_t w = static_cast<std::size_t>(m_width);
+    for (int py = bottom; py < top; ++py) {
+        const float vy = (static_cast<float>(py) + 0.5f - y0) / size * 2.0f - 1.0f;
+        for (int px = left; px < right; ++px) {
+            const std::size_t i = static_cast<std::size_t>(py) * w + static_cast<std::size_t>(px);
+            float coverage = plain.mask ? static_cast<float>(std::min(plain.mask[i].r, plain.mask[i].a)) / 255.0f : 1.0f;
+            if (coverage <= 0.0f) continue;
+            const float ux = (static_cast<float>(px) + 0.5f - x0) / size * 2.0f - 1.0f;
+            coverage *= 1.0f - PaintShader::SoftRim(std::sqrt(ux * ux + vy * vy));
+            if (coverage <= 0.0f) continue;
+            const Color32 paint{plain.lut[0][line[i].r], plain.lut[1][line[i].g], plain.lut[2][line[i].b],
+                                Rasterizer::ToByte(std::clamp(plain.alpha * coverage, 0.0f, 1.0f))};
+            out[i] = Rasterizer::Blend(paint, out[i], m_paint.blend);
+        }
+    }
+    m_drawRenderer->ColorBuffer().MarkChanged();
+    return true;
+}
+
 void PaintCanvas::Stamp(float x, float y, float size) {
     if (!IsOpen() || !(size > 0.0f)) return;
     const RectInt box = MaskBox();
     if (box.IsEmpty()) return;
     const float half = size * 0.5f;
     m_paint.SetInt("_PaintMode", PaintShader::Stamp);
+    if (StampPlainColor(x, y, size, box)) return;
     const auto quad = engine::render::Mesh::Quad({x - half, y - half, size, size});
     engine::render::Graphics::DrawMeshNow(quad, engine::core::Matrix4x4::Identity(), m_paint, *m_drawRenderer, box);
 }

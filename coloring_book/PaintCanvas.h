@@ -71,9 +71,19 @@ private:
     // The box a fill in the current mask can change.
     engine::render::RectInt MaskBox() const;
     void WriteFinalTex(const TelvaDrawing::FloodFill::RegionBounds& box);
-    // The fill of an opaque plain color, pixel for pixel what the material would draw; false
-    // (nothing drawn) for any other setting.
+    // An opaque plain color over this page's own masks and line art, as a table of the
+    // color times each line-art level.
+    struct PlainPaint {
+        std::uint8_t lut[3][256];
+        float alpha = 1.0f;
+        const engine::core::Color32* mask = nullptr;  // null: everywhere
+    };
+    // Sets plain up when the paint material holds such a color; false otherwise.
+    bool PlainColor(PlainPaint& plain) const;
+    // The fill and the round stamp of an opaque plain color, drawn as the material would draw
+    // them; false (nothing drawn) for any other setting.
     bool FillPlainColor(engine::render::RectInt box);
+    bool StampPlainColor(float x, float y, float size, engine::render::RectInt box);
 
     int m_width = 0;
     int m_height = 0;

@@ -60,10 +60,6 @@ Color32 Tiled(const Texture2D& texture, float x, float y) {
     return texture.Pixels()[static_cast<std::size_t>(tx) + static_cast<std::size_t>(ty) * static_cast<std::size_t>(w)];
 }
 
-float Smooth(float edge0, float edge1, float v) {
-    const float t = std::clamp((v - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
 
 // The material's settings for one draw, looked up once.
 struct PaintState : engine::render::ShaderDrawState {
@@ -138,7 +134,7 @@ void Paint(const ShaderContext& context, std::span<Fragment> fragments) {
         if (round && coverage > 0.0f) {
             const float ux = f.uv.x * 2.0f - 1.0f;
             const float uy = f.uv.y * 2.0f - 1.0f;
-            coverage *= 1.0f - Smooth(0.8f, 1.0f, std::sqrt(ux * ux + uy * uy));
+            coverage *= 1.0f - PaintShader::SoftRim(std::sqrt(ux * ux + uy * uy));
         }
         if (coverage <= 0.0f) {
             f.discard = true;

@@ -33,6 +33,13 @@ public:
     // The shared shader, registered under its name on first use.
     static const std::shared_ptr<const engine::render::Shader>& Get();
 
+    // How much of a round stamp's rim is faded at distance r from its centre (1 its edge):
+    // 0 inside 0.8, rising smoothly to 1 at the edge and beyond.
+    static float SoftRim(float r) {
+        const float t = r <= 0.8f ? 0.0f : r >= 1.0f ? 1.0f : (r - 0.8f) / 0.2f;
+        return t * t * (3.0f - 2.0f * t);
+    }
+
     // Side in picture pixels of one tile of the glitter texture.
     static constexpr float kGlitterTile = 128.0f;
 };

@@ -204,6 +204,50 @@ TEST(PaintCanvasRealPage, APlainColorFillIsExactlyWhatThePaintMaterialDraws) {
     }
 }
 
+// Plain-color stamps are drawn directly too; against the rasterizer's draw of the material they
+// may differ by a rounding step where the soft rim's coverage is computed at a slightly
+// different texture coordinate, never more.
+TEST(PaintCanvasRealPage, APlainColorStampIsWhatThePaintMaterialDraws) {
+    const std::string path = std::string(COLORWOOD_RESOURCES_DIR) + "/Origine/Animals/bee.png";
+    const auto image = engine::io::PngCodec::Decode(*engine::io::File::ReadAllBytes(path));
+    ASSERT_TRUE(image);
+    Texture2D page(image->width, image->height);
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x) {
+            const std::uint8_t* p = &image->rgba[(static_cast<std::size_t>(image->height - 1 - y) * image->width + x) * 4];
+            page.SetPixel32(x, y, {p[0], p[1], p[2], p[3]});
+        }
+    PaintCanvas canvas;
+    ASSERT_TRUE(canvas.Open(page, kTollerance, false));
+    canvas.paintMaterial().SetInt("_PlayMode", PaintShader::Colors);
+    canvas.paintMaterial().SetColor("_Color", Color{0.2f, 0.5f, 0.9f, 1});
+    canvas.ChooseMask(1, 1);
+    struct Case {
+        float x, y, size;
+    };
+    int changed = 0;
+    for (const Case c : {Case{60.5f, 80.5f, 70}, Case{33.2f, 41.7f, 25}, Case{500.0f, 1300.0f, 40}, Case{3.0f, 3.0f, 40}}) {
+        SCOPED_TRACE(::testing::Message() << "stamp " << c.size << " at " << c.x << "," << c.y);
+        const auto before = canvas.DrawRenderer()->ColorBuffer().GetPixels32();
+        engine::render::RenderTexture drawn(page.width(), page.height());
+        drawn.ColorBuffer().SetPixels32(before);
+        canvas.paintMaterial().SetInt("_PaintMode", PaintShader::Stamp);
+        const auto quad = engine::render::Mesh::Quad({c.x - c.size / 2, c.y - c.size / 2, c.size, c.size});
+        engine::render::Graphics::DrawMeshNow(quad, engine::core::Matrix4x4::Identity(), canvas.paintMaterial(), drawn);
+        canvas.Stamp(c.x, c.y, c.size);
+        const auto ours = canvas.DrawRenderer()->ColorBuffer().GetPixels32();
+        const auto theirs = drawn.ColorBuffer().GetPixels32();
+        for (std::size_t i = 0; i < ours.size(); ++i) {
+            changed += ours[i] != before[i];
+            ASSERT_LE(std::abs(ours[i].r - theirs[i].r), 2) << "pixel " << i % page.width() << "," << i / page.width();
+            ASSERT_LE(std::abs(ours[i].g - theirs[i].g), 2);
+            ASSERT_LE(std::abs(ours[i].b - theirs[i].b), 2);
+        }
+        canvas.DrawRenderer()->ColorBuffer().SetPixels32(theirs);
+    }
+    EXPECT_GT(changed, 2000);
+}
+
 // On a real page the line's rim is anti-aliased grey. A fill must color the light part of the
 // rim too (multiplied with the line) instead of leaving a light halo between paint and line.
 TEST(PaintCanvasRealPage, NoLightSeamBetweenAFillAndTheLine) {
