@@ -106,7 +106,9 @@ bool TextureStore::StorePicture(int category, int page, const Texture2D& picture
         engine::io::File::Delete(filePath() + displayTag + ".png" + kNext);
         return false;
     }
-    return PutInPlace(imageTag);
+    if (!PutInPlace(imageTag)) return false;
+    Log::Info("Artwork: stored " + imageTag + ".png and its thumbnail");
+    return true;
 }
 
 bool TextureStore::PutInPlace(const std::string& imageTag) {
