@@ -5,6 +5,8 @@
 #include "app_shell/services/SceneSwitch.h"
 #include "app_shell/showcase/ShowcaseScene.h"
 #include "app_shell/standins/ModeScreens.h"
+#include "coloring_book/ColoringScene.h"
+#include "coloring_book/TextureStore.h"
 #include "home/HomeScene.h"
 #include "minigames/jumping/JumpingScene.h"
 #include "minigames/shadow/ShadowScene.h"
@@ -18,8 +20,8 @@ void RegisterAppScenes() {
     // The build order: the launch scene is index 0 and the home scene index 1.
     SceneManager::Register(SceneNames::Launch, BuildLaunchScene);
     SceneManager::Register(SceneNames::Home, BuildHomeScene);
-    for (const char* mode : {SceneNames::Coloring, SceneNames::ByNumberGallery,
-                             SceneNames::ByNumberBoard, SceneNames::Glow})
+    SceneManager::Register(SceneNames::Coloring, BuildColoringScene);
+    for (const char* mode : {SceneNames::ByNumberGallery, SceneNames::ByNumberBoard, SceneNames::Glow})
         SceneManager::Register(mode, BuildModeScreen);
     SceneManager::Register(SceneNames::Shadow, BuildShadowScene);
     SceneManager::Register(SceneNames::Jumping, BuildJumpingScene);
@@ -27,6 +29,10 @@ void RegisterAppScenes() {
         SceneManager::Register(mode, BuildModeScreen);
     // The toolkit's showcase, for development; nothing in the app leads there.
     SceneManager::Register(SceneNames::Showcase, BuildShowcaseScene);
+
+    // A child's picture whose store was cut short (the app killed while leaving a page) is
+    // finished, or the old one kept, before any screen reads the pictures.
+    TextureStore::Recover();
 
     // A script's "switch-scene" goes through the app's own scene switch and its overlay.
     engine::AppRuntime::SetSceneSwitcher([](const std::string& scene) {

@@ -2,6 +2,7 @@
 // registers the app's scenes and runs the frame loop.
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -25,6 +26,9 @@
 #include "platform/plugins/Application.h"
 
 namespace {
+
+// Set by SIGTERM (the system or the user asking the app to end): the window's loop ends after
+// the frame, so the app closes as when its window is closed, and a page being colored is kept.
 
 using colorwood::LaunchOptions;
 

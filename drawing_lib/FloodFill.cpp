@@ -165,13 +165,16 @@ MaskPixels FloodFill::FillMask(Vector2 position) {
     // the page.
     if (!(position.x > -1.0f && position.x < static_cast<float>(m_width) && position.y > -1.0f &&
           position.y < static_cast<float>(m_height))) {
+        m_lastEmpty = true;
         return ClearMask();
     }
     const int seedX = std::min(static_cast<int>(position.x), m_width - 1);
     const int seedY = std::min(static_cast<int>(position.y), m_height - 1);
     if (!((m_passable[RowWord(seedY) + seedX / 64] >> (seedX % 64)) & 1)) {
+        m_lastEmpty = true;
         return ClearMask();
     }
+    m_lastEmpty = false;
 
     // Forget the previous fill: only the rows it reached carry bits.
     if (m_minY <= m_maxY) {
@@ -213,6 +216,11 @@ void FloodFill::Write(Color32* out, const std::vector<Color32>& pattern, std::si
         out += n;
         count -= n;
     }
+}
+
+FloodFill::RegionBounds FloodFill::LastRegionBounds() const {
+    if (m_lastEmpty) return {};
+    return {m_minX, m_maxX, m_minY, m_maxY};
 }
 
 MaskPixels FloodFill::ClearMask() const {

@@ -54,6 +54,19 @@ public:
     // all below the threshold, whatever its alpha. Indices off the page are not passable.
     bool CheckPixel(int index) const;
 
+    // The smallest box around the region of the last FillMask, in pixels (inclusive), so a
+    // caller can read or copy only the rows and columns the mask can have set. Empty after a
+    // fill that found no region, and before the first fill.
+    struct RegionBounds {
+        int minX = 0;
+        int maxX = -1;
+        int minY = 0;
+        int maxY = -1;
+        constexpr bool IsEmpty() const { return maxX < minX || maxY < minY; }
+        constexpr bool operator==(const RegionBounds&) const = default;
+    };
+    RegionBounds LastRegionBounds() const;
+
     Vector2Int TextureDimensions() const { return {m_width, m_height}; }
     float Tollerance() const { return m_tollerance; }
     Color fillColor() const { return m_fillColor; }
@@ -133,6 +146,8 @@ private:
     int m_maxX = -1;
     int m_minY = 0;
     int m_maxY = -1;
+    // The last fill found no region (a wall or a position off the page).
+    bool m_lastEmpty = true;
 };
 
 }  // namespace TelvaDrawing

@@ -23,7 +23,7 @@ void LoadManager::OnDestroy() {
 }
 
 std::string LoadManager::ArtworkFolder() {
-    return engine::io::Paths::TemporaryCache() + "/My Works/";
+    return engine::io::Paths::PersistentData() + "/My Works/";
 }
 
 void LoadManager::AddImage(int categoryId, const std::string& fileName, SetImage* cell) {

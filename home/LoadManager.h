@@ -39,7 +39,8 @@ public:
     void StartLoading(int categoryId);
     // Appends an entry for cell's thumbnail fileName to categoryId's queue.
     void AddImage(int categoryId, const std::string& fileName, SetImage* cell);
-    // The folder the thumbnails are read from: temporary cache + "/My Works/".
+    // The folder the thumbnails are read from: the persistent data folder + "/My Works/", where
+    // the coloring book keeps the child's pictures (a cache the system may clear would lose them).
     static std::string ArtworkFolder();
 
 protected:

@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/MedianReporter.h"
 #include "drawing_lib/FloodFill.h"
 
 namespace {
@@ -175,49 +176,7 @@ std::uint32_t ReadAll(const cv::Mat& mask) {
     return sum;
 }
 
-// Forwards everything to the console table and keeps the time of every repetition.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    MedianReporter() : ConsoleReporter(isatty(fileno(stderr)) ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& reports) override {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run& run : reports) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                const double seconds =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-                m_times[run.run_name.function_name].push_back(seconds * 1000.0);
-            }
-        }
-    }
-
-    // The median in milliseconds, or -1 when the case did not run.
-    double MedianMs(const std::string& name) const {
-        const auto it = m_times.find(name);
-        if (it == m_times.end() || it->second.empty()) {
-            return -1.0;
-        }
-        std::vector<double> times = it->second;
-        std::sort(times.begin(), times.end());
-        const std::size_t n = times.size();
-        return n % 2 == 1 ? times[n / 2] : 0.5 * (times[n / 2 - 1] + times[n / 2]);
-    }
-
-private:
-    std::map<std::string, std::vector<double>> m_times;
-};
-
 }  // namespace
-
-// Whether the command line already sets the Google Benchmark flag `name`.
-bool HasFlag(int argc, char** argv, const std::string& name) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]).rfind(name, 0) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
 
 int main(int argc, char** argv) {
     // Defaults for a quick, steady run; any of them can be overridden on the command line.
@@ -226,7 +185,7 @@ int main(int argc, char** argv) {
                                          "--benchmark_min_time=0.05"};
     std::vector<char*> args(argv, argv + argc);
     for (std::string& flag : defaults) {
-        if (!HasFlag(argc, argv, flag.substr(0, flag.find('=')))) {
+        if (!bench::HasFlag(argc, argv, flag.substr(0, flag.find('=')))) {
             args.push_back(flag.data());
         }
     }
@@ -308,7 +267,7 @@ int main(int argc, char** argv) {
             ->UseRealTime();
     }
 
-    MedianReporter reporter;
+    bench::MedianReporter reporter;
     reporter.SetOutputStream(&std::cerr);
     reporter.SetErrorStream(&std::cerr);
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -521,7 +521,7 @@ void Rasterizer::Draw(Texture2D& target, std::span<const RasterVertex> vertices,
         }
     }
     const Material& drawn = unaliased ? *unaliased : material;
-    const ShaderContext context{drawn, target.width(), target.height()};
+    const ShaderContext context{drawn, target.width(), target.height(), nullptr};
 
     Pass pass;
     pass.pixels = target.Pixels().data();

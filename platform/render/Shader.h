@@ -26,11 +26,21 @@ struct Fragment {
     bool discard = false;
 };
 
+// What a shader works out from its material once per draw (property values, textures, decoded
+// settings) to use for the draw's other runs instead of looking them up again for every row.
+struct ShaderDrawState {
+    virtual ~ShaderDrawState() = default;
+};
+
 // What a shader sees besides its fragments: the material being drawn and the target's size.
+// One context serves every run of one draw.
 struct ShaderContext {
     const Material& material;
     int targetWidth = 0;
     int targetHeight = 0;
+    // Empty at the start of every draw; a shader may keep its ShaderDrawState here for the
+    // draw's later runs. The material does not change during a draw.
+    mutable std::unique_ptr<ShaderDrawState> drawState;
 
     // The material's texture by property name, or the white texture when none is set, so a
     // shader can always sample.

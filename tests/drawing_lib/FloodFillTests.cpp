@@ -492,6 +492,18 @@ std::vector<Color32> RandomPage(std::mt19937& rng, int width, int height) {
     return pixels;
 }
 
+// The smallest box around the set pixels of a mask (empty when none is set).
+FloodFill::RegionBounds BoxAround(const std::vector<Color32>& mask, int width) {
+    FloodFill::RegionBounds box{width, -1, 1 << 30, -1};
+    for (std::size_t i = 0; i < mask.size(); ++i) {
+        if (mask[i] == kEmpty) continue;
+        const int x = static_cast<int>(i) % width;
+        const int y = static_cast<int>(i) / width;
+        box = {std::min(box.minX, x), std::max(box.maxX, x), std::min(box.minY, y), std::max(box.maxY, y)};
+    }
+    return box.IsEmpty() ? FloodFill::RegionBounds{} : box;
+}
+
 TEST(FloodFillPropertyTest, MatchesABreadthFirstFillOnRandomPages) {
     const unsigned baseSeed = std::random_device{}();
     for (int round = 0; round < 60; ++round) {
@@ -517,6 +529,7 @@ TEST(FloodFillPropertyTest, MatchesABreadthFirstFillOnRandomPages) {
                 ReferenceFill(pixels, width, height, tollerance, x, y);
             const MaskPixels mask = fill.FillMask({fx, fy});
             ASSERT_EQ(mask, expected);
+            ASSERT_EQ(fill.LastRegionBounds(), BoxAround(expected, width));
         }
     }
 }

@@ -57,7 +57,7 @@ protected:
         picture.rgba.assign(static_cast<std::size_t>(w * h * 4), 200);
         const auto png = engine::io::PngCodec::Encode(picture);
         ASSERT_TRUE(png);
-        const std::string folder = engine::io::Paths::TemporaryCache() + "/My Works/";
+        const std::string folder = engine::io::Paths::PersistentData() + "/My Works/";
         std::filesystem::create_directories(folder);
         ASSERT_TRUE(engine::io::File::WriteAllBytes(folder + name, *png));
     }

@@ -19,7 +19,7 @@ public:
         double lineRadius = 2.0;   // pixels added around the ink; lines end up >= 2r+1 wide
         double closeRadius = 3.0;  // gaps up to about twice this wide are closed
         int minSpeck = 12;         // ink blobs with fewer pixels are noise and dropped
-        int minRegion = 80;        // enclosed paper regions with fewer pixels are inked in
+        int minRegion = 400;       // paper regions with fewer pixels (under a fingertip) are inked in
     };
 
     // Region figures of a traced page, for choosing pictures.

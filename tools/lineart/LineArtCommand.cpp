@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "tools/lineart/Colorability.h"
 #include "tools/lineart/Credits.h"
 #include "tools/lineart/ImageFile.h"
 #include "tools/lineart/LineArt.h"
@@ -125,6 +126,15 @@ int Page(const Settings& s, std::ostream& err) {
     std::string error;
     if (!Trace(s, lines, error)) return Fail(err, error);
     const Raster page = s.command == "glow" ? LineArt::Glow(lines) : LineArt::Page(lines);
+    if (s.command == "page") {
+        // A page a child cannot color is a build failure, not a surprise on the screen.
+        const Colorability::Report report = Colorability::Check(page);
+        if (!report.Passes()) {
+            return Fail(err, s.files[0] + " is not colorable: " + report.Describe() + " (at most " +
+                                 std::to_string(Colorability::kMaxSpecks) + " specks, at least " +
+                                 std::to_string(Colorability::kMinRegions) + " regions to fill)");
+        }
+    }
     if (!ImageFile::WritePng(s.files[1], page, error)) return Fail(err, error);
     if (!s.thumb.empty() &&
         !ImageFile::WritePng(s.thumb, ImageFile::Scale(page, s.thumbWidth, s.thumbHeight), error)) {
@@ -153,7 +163,9 @@ int Inspect(const Settings& s, std::ostream& out, std::ostream& err) {
     std::snprintf(text, sizeof text, "ink %.1f%% regions %d big %d background %.1f%%",
                   100 * stats.inkFraction, stats.regions, stats.bigRegions,
                   100 * stats.backgroundFraction);
-    out << s.files[0] << ": " << text << '\n';
+    const Colorability::Report page = Colorability::Check(LineArt::Page(lines));
+    out << s.files[0] << ": " << text << "; page " << page.Describe()
+        << (page.Passes() ? "" : " (not colorable)") << '\n';
     return LineArtCommand::kOk;
 }
 

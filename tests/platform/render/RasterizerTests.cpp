@@ -283,6 +283,42 @@ TEST(Rasterizer, ClipRectangleLimitsTheDraw) {
     }
 }
 
+// A shader's draw state lives for one draw: made on its first run, seen by the draw's other
+// runs, and gone at the next draw, which sees the material's new values.
+TEST(Rasterizer, ShaderDrawStateIsKeptForOneDrawOnly) {
+    struct Level : ShaderDrawState {
+        float value = 0;
+        int runs = 0;
+    };
+    static int made = 0;
+    Material material(std::make_shared<const Shader>(
+        "Test/DrawState",
+        [](const ShaderContext& context, std::span<Fragment> fragments) {
+            if (!context.drawState) {
+                auto state = std::make_unique<Level>();
+                state->value = context.material.GetFloat("_Level");
+                context.drawState = std::move(state);
+                ++made;
+            }
+            auto& state = static_cast<Level&>(*context.drawState);
+            ++state.runs;
+            for (Fragment& f : fragments) f.output = {state.value, static_cast<float>(state.runs) / 255.0f, 0, 1};
+        },
+        std::vector<ShaderProperty>{}, BlendState::Opaque()));
+    Texture2D target(3, 3);
+    const auto quad = MakeQuad({0, 0, 3, 3});
+    Rasterizer rasterizer;
+    for (const float level : {0.2f, 0.6f}) {
+        material.SetFloat("_Level", level);
+        rasterizer.DrawTriangles(target, quad.vertices, quad.indices, material);
+        EXPECT_EQ(target.GetPixel32(0, 0).r, Rasterizer::ToByte(level)) << "the draw's own value";
+        int lastRun = 0;
+        for (const Color32& p : target.GetPixels32()) lastRun = std::max(lastRun, static_cast<int>(p.g));
+        EXPECT_GE(lastRun, 3) << "the three rows' runs share one state";
+    }
+    EXPECT_EQ(made, 2);
+}
+
 TEST(Rasterizer, CustomShaderSeesPositionsAndDestinationAndMayDiscard) {
     // Keeps a checkerboard, and writes the destination's red channel into green.
     Material material(std::make_shared<const Shader>(

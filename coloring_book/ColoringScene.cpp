@@ -1,0 +1,258 @@
+#include "coloring_book/ColoringScene.h"
+
+#include <string>
+
+#include "app_shell/kit/AnimatedButton.h"
+#include "app_shell/kit/SceneKit.h"
+#include "app_shell/services/ImageManager.h"
+#include "coloring_book/CanvasManager.h"
+#include "coloring_book/ColorPalette.h"
+#include "coloring_book/DrawManager.h"
+#include "coloring_book/SelectColor.h"
+#include "coloring_book/SelectPattern.h"
+#include "coloring_book/SelectSticker.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/io/Resources.h"
+#include "platform/render/Texture2D.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
+
+namespace colorwood {
+
+using engine::core::Color;
+using engine::core::GameObject;
+using engine::core::Ref;
+using engine::core::Vector2;
+using engine::ui::RectTransform;
+using namespace scenekit;
+
+namespace {
+
+constexpr float kTopBarHeight = 200.0f;
+constexpr float kBottomBarHeight = 440.0f;
+constexpr float kItemSize = 130.0f;
+constexpr float kItemGap = 18.0f;
+
+// A tool toggle of the bottom bar: its icon on a round face, a check that shows while it is on.
+engine::ui::Toggle* ToolToggle(const std::string& name, GameObject* parent, float x, const std::string& art,
+                               engine::ui::ToggleGroup* group) {
+    RectTransform* rect = Place(name, parent, {0.5f, 0}, {x, 330}, {170, 170});
+    engine::ui::Image* face = Picture(rect, "ButtonYellow", Color::White(), true);
+    Picture(Place("Icon", rect->gameObject(), {0.5f, 0.5f}, {0, 0}, {110, 110}), art);
+    engine::ui::Image* check = Picture(Place("Checkmark", rect->gameObject(), {1, 1}, {-25, -25}, {60, 60}), "IconCheck");
+    auto* toggle = rect->gameObject()->AddComponent<engine::ui::Toggle>();
+    toggle->SetTargetGraphic(face);
+    toggle->SetGraphic(check);
+    toggle->toggleTransition = engine::ui::Toggle::ToggleTransition::None;
+    toggle->SetIsOnWithoutNotify(false);
+    toggle->SetGroup(group);
+    return toggle;
+}
+
+// One list of the tool list: items side by side from the left edge of the viewport.
+RectTransform* ItemList(const std::string& name, RectTransform* viewport, int count) {
+    RectTransform* list = Place(name, viewport->gameObject(), {0, 0.5f}, {0, 0}, {0, kItemSize + 40});
+    list->SetPivot({0, 0.5f});
+    list->SetAnchoredPosition({0, 0});
+    list->SetSizeDelta({static_cast<float>(count) * (kItemSize + kItemGap) + kItemGap, kItemSize + 40});
+    return list;
+}
+
+RectTransform* ItemRect(const std::string& name, RectTransform* list, int index) {
+    return Place(name, list->gameObject(), {0, 0.5f},
+                 {kItemGap + static_cast<float>(index) * (kItemSize + kItemGap) + kItemSize * 0.5f, -8},
+                 {kItemSize, kItemSize});
+}
+
+// The coin lock of an item: a coin with the price, shown while the item is for sale.
+GameObject* CoinLock(RectTransform* item, int price, Ref<engine::ui::Text>& priceText) {
+    RectTransform* lock = Place("CoinsIcon", item->gameObject(), {0.5f, 0}, {0, 10}, {110, 50});
+    Paint(lock, Rgb(255, 255, 255, 220));
+    Picture(Place("Coin", lock->gameObject(), {0, 0.5f}, {25, 0}, {44, 44}), "Coin");
+    engine::ui::Text* text =
+        Label(Place("Price", lock->gameObject(), {1, 0.5f}, {-32, 0}, {64, 50})->gameObject(), std::to_string(price), 34,
+              Rgb(120, 80, 20));
+    priceText = Ref<engine::ui::Text>(text);
+    return lock->gameObject();
+}
+
+void BuildColors(RectTransform* list, CanvasManager* manager, DrawManager* canvas) {
+    const auto colors = ColorPalette::Colors();
+    Ref<SelectColor> first;
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        const PaletteColor& c = colors[i];
+        RectTransform* rect = ItemRect("Color_" + std::to_string(i), list, static_cast<int>(i));
+        engine::ui::Image* swatch = Picture(rect, "Swatch", Color::White(), true);
+        if (c.isGlitter)
+            Picture(Place("Sparkle", rect->gameObject(), {0.5f, 0.5f}, {0, 0}, {80, 80}), "IconStar", Rgb(255, 255, 255, 200));
+        auto* button = rect->gameObject()->AddComponent<SelectColor>();
+        button->_image = Ref<engine::ui::Image>(swatch);
+        button->SetColor(c.color.ToColor(), c.isGlitter, static_cast<int>(i));
+        button->Price = c.Price;
+        button->LockedByCoin = c.LockedByCoin;
+        if (c.LockedByCoin) button->CoinsIcon = Ref<GameObject>(CoinLock(rect, c.Price, button->PriceText));
+        manager->colorButtons.emplace_back(button);
+        if (i == 0) first = Ref<SelectColor>(button);
+    }
+    canvas->PickFirstColor = [first] {
+        if (first) first->Set();
+    };
+}
+
+// The pattern or sticker buttons of the catalog, built the first time their list is shown.
+template <class Button, class Entry, class Field>
+void FillList(RectTransform* list, const std::vector<Entry>& entries, Field picture, const std::string& prefix) {
+    Button* firstFree = nullptr;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        RectTransform* rect = ItemRect(prefix + std::to_string(i), list, static_cast<int>(i));
+        Paint(rect, Rgb(255, 255, 255), true);
+        auto* raw = Place("Picture", rect->gameObject(), {0.5f, 0.5f}, {0, 6}, {kItemSize - 16, kItemSize - 16})
+                        ->gameObject()
+                        ->template AddComponent<engine::ui::RawImage>();
+        raw->raycastTarget = false;
+        auto* button = rect->gameObject()->template AddComponent<Button>();
+        button->rawImage = Ref<engine::ui::RawImage>(raw);
+        if (e.LockedByCoins) button->CoinsIcon = Ref<GameObject>(CoinLock(rect, e.Coins, button->PriceText));
+        button->SetImage((e.*picture).Get(), static_cast<int>(i), e.LockedByCoins, e.Coins);
+        if (!firstFree && !button->LockedByCoin) firstFree = button;
+    }
+    if (firstFree) firstFree->OnClick(false);
+}
+
+}  // namespace
+
+void BuildColoringScene(engine::core::Scene&) {
+    MakeEventSystem();
+    GameObject* root = MakeCanvas("MainCanvas");
+    Sky(root, Rgb(255, 225, 235), Rgb(255, 248, 236));
+    auto* manager = root->AddComponent<CanvasManager>();
+
+    // The drawing area, between the bars, fitted into the safe area.
+    RectTransform* safe = Fill("SafeArea", root);
+    FitSafeArea(safe);
+    RectTransform* area = Fill("CustomSize", safe->gameObject());
+    area->SetOffsetMin({20, kBottomBarHeight});
+    area->SetOffsetMax({-20, -kTopBarHeight});
+    auto* preview = area->gameObject()->AddComponent<engine::ui::RawImage>();
+    preview->raycastTarget = true;
+    auto* canvas = area->gameObject()->AddComponent<DrawManager>();
+    canvas->_CustomSize = Ref<RectTransform>(area);
+    canvas->PreviewImage = Ref<engine::ui::RawImage>(preview);
+    canvas->glitterTexture = engine::io::Resources::LoadTexture("Glitter/sparkle");
+    if (canvas->glitterTexture) canvas->glitterTexture->wrapMode = engine::render::TextureWrapMode::Repeat;
+    manager->drawManager = Ref<DrawManager>(canvas);
+    const Ref<DrawManager> draw(canvas);
+    const Ref<CanvasManager> owner(manager);
+
+    // The top bar.
+    GameObject* top = Place("TopBar", safe->gameObject(), {0.5f, 1}, {0, -kTopBarHeight / 2}, {1080, kTopBarHeight})->gameObject();
+    auto button = [&](const char* name, float x, const char* art, void (DrawManager::*op)(), bool isClose = false) {
+        return MakeButton(name, top, {0.5f, 0.5f}, {x, 0}, {130, 130}, art, "",
+                          [draw, op] {
+                              if (draw) (draw.Get()->*op)();
+                          },
+                          isClose);
+    };
+    button("BackButton", -460, "IconBack", &DrawManager::BackWithoutSave, true);
+    AnimatedButton* undo = button("UndoButton", -320, "IconUndo", &DrawManager::Undo);
+    AnimatedButton* redo = button("RedoButton", -180, "IconRedo", &DrawManager::Redo);
+    button("ClearButton", -40, "IconTrash", &DrawManager::Clear);
+    MakeButton("ZoomButton", top, {0.5f, 0.5f}, {100, 0}, {130, 130}, "IconMagnifier", "", [draw] {
+        if (draw) draw->ZoomMode(true);
+    });
+    button("ValideButton", 240, "IconCheck", &DrawManager::Valide);
+    canvas->UndoButton = Ref<AnimatedButton>(undo);
+    canvas->RedoButton = Ref<AnimatedButton>(redo);
+
+    // The coin balance, and the coin panel behind the parental gate.
+    RectTransform* coins = Place("CoinsButton", top, {0.5f, 0.5f}, {430, 0}, {200, 80});
+    Paint(coins, Rgb(255, 255, 255, 220), true);
+    coins->gameObject()->AddComponent<AnimatedButton>()->onClick.AddListener([owner] {
+        if (owner) owner->OpenCoinsPanel();
+    });
+    Picture(Place("Coin", coins->gameObject(), {0, 0.5f}, {40, 0}, {64, 64}), "Coin");
+    manager->Score = Ref<engine::ui::Text>(
+        Label(Place("Score", coins->gameObject(), {1, 0.5f}, {-65, 0}, {120, 80})->gameObject(), "0", 44, Rgb(120, 80, 20)));
+
+    // The tool toggles.
+    GameObject* bottom = Fill("BottomBar", safe->gameObject())->gameObject();
+    auto* tools = bottom->AddComponent<engine::ui::ToggleGroup>();
+    engine::ui::Toggle* brush = ToolToggle("BrushToggle", bottom, -400, "IconBrush", tools);
+    engine::ui::Toggle* fill = ToolToggle("fillToggle", bottom, -200, "IconFill", tools);
+    engine::ui::Toggle* pattern = ToolToggle("PatternToggle", bottom, 0, "IconPattern", tools);
+    engine::ui::Toggle* sticker = ToolToggle("StickerToggle", bottom, 200, "IconSticker", tools);
+    canvas->BrushToggle = Ref<engine::ui::Toggle>(brush);
+    canvas->fillToggle = Ref<engine::ui::Toggle>(fill);
+    canvas->PatternToggle = Ref<engine::ui::Toggle>(pattern);
+    canvas->StickerToggle = Ref<engine::ui::Toggle>(sticker);
+    brush->onValueChanged.AddListener([draw](bool on) { if (draw) draw->Brush(on); });
+    fill->onValueChanged.AddListener([draw](bool on) { if (draw) draw->Fill(on); });
+    pattern->onValueChanged.AddListener([draw](bool on) { if (draw) draw->PatternMode(on); });
+    sticker->onValueChanged.AddListener([draw](bool on) { if (draw) draw->StickerMode(on); });
+    MakeButton("SizeButton", bottom, {0.5f, 0}, {400, 330}, {170, 170}, "ButtonBlue", "Size",
+               [draw] {
+                   if (draw) draw->SizeValue();
+               });
+
+    // The item list: colors, patterns and stickers in one scroll view.
+    RectTransform* list = Place("ToolsScrollRect", bottom, {0.5f, 0}, {0, 120}, {1040, kItemSize + 60});
+    RectTransform* viewport = Fill("Viewport", list->gameObject());
+    Paint(viewport, Rgb(255, 255, 255, 150), true);
+    viewport->gameObject()->AddComponent<engine::ui::Mask>();
+    auto* scroll = list->gameObject()->AddComponent<engine::ui::ScrollRect>();
+    scroll->SetViewport(viewport);
+    scroll->horizontal = true;
+    scroll->vertical = false;
+    scroll->movementType = engine::ui::ScrollRect::MovementType::Clamped;
+    canvas->ToolsScrollRect = Ref<engine::ui::ScrollRect>(scroll);
+
+    RectTransform* colors = ItemList("ColorsParent", viewport, static_cast<int>(ColorPalette::Colors().size()));
+    canvas->ColorsParent = Ref<RectTransform>(colors);
+    BuildColors(colors, manager, canvas);
+    scroll->SetContent(colors);
+    const ImageManager* catalog = ImageManager::instance.Get();
+    const std::size_t patternCount = catalog ? catalog->patterns.size() : 0;
+    const std::size_t stickerCount = catalog ? catalog->stickers.size() : 0;
+    RectTransform* patterns = ItemList("PatternParent", viewport, static_cast<int>(patternCount));
+    RectTransform* stickers = ItemList("StickerParent", viewport, static_cast<int>(stickerCount));
+    patterns->gameObject()->SetActive(false);
+    stickers->gameObject()->SetActive(false);
+    canvas->PatternParent = Ref<RectTransform>(patterns);
+    canvas->StickerParent = Ref<RectTransform>(stickers);
+    const Ref<RectTransform> patternList(patterns);
+    const Ref<RectTransform> stickerList(stickers);
+    canvas->BuildPatterns = [patternList] {
+        if (patternList && ImageManager::instance)
+            FillList<SelectPattern>(patternList.Get(), ImageManager::instance->patterns, &ImageManager::Patterns::Pattern,
+                                    "Pattern_");
+    };
+    canvas->BuildStickers = [stickerList] {
+        if (stickerList && ImageManager::instance)
+            FillList<SelectSticker>(stickerList.Get(), ImageManager::instance->stickers, &ImageManager::Stickers::Sticker,
+                                    "Sticker_");
+    };
+
+    // The finish panel.
+    RectTransform* share = Fill("SharePanel", root);
+    Paint(share, Rgb(0, 0, 0, 150), true);
+    RectTransform* shown = Place("ShareDisplay", share->gameObject(), {0.5f, 0.5f}, {0, 120}, {800, 1000});
+    canvas->ShareDisplay = Ref<engine::ui::RawImage>(shown->gameObject()->AddComponent<engine::ui::RawImage>());
+    MakeButton("BackToGamePlayButton", share->gameObject(), {0.5f, 0.5f}, {-250, -560}, {150, 150}, "IconBack", "",
+               [draw] { if (draw) draw->BackToGamePlay(); }, true);
+    MakeButton("SaveToGalleryButton", share->gameObject(), {0.5f, 0.5f}, {0, -560}, {150, 150}, "IconSave", "",
+               [draw] { if (draw) draw->SaveToGallery(); });
+    MakeButton("ShareMyArtButton", share->gameObject(), {0.5f, 0.5f}, {250, -560}, {150, 150}, "IconShare", "",
+               [draw] { if (draw) draw->ShareMyArt(); });
+    canvas->SharePanel = Ref<GameObject>(share->gameObject());
+    share->gameObject()->SetActive(false);
+}
+
+}  // namespace colorwood

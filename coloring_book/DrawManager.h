@@ -1,0 +1,194 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "coloring_book/PaintCanvas.h"
+#include "coloring_book/UndoHistory.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/ui/EventHandlers.h"
+
+namespace engine::core {
+class GameObject;
+}
+namespace engine::render {
+class Texture2D;
+}
+namespace engine::ui {
+class RawImage;
+class RectTransform;
+class ScrollRect;
+class Selectable;
+class Toggle;
+}  // namespace engine::ui
+
+namespace colorwood {
+
+class AnimatedButton;
+
+// The coloring book's canvas controller: one per "Coloring" scene, on the drawing area
+// `_CustomSize`, whose touches it turns into fills, brush and pattern strokes and stickers. It
+// holds the tool state, the page's pictures and masks (PaintCanvas), the undo history, and the
+// operations the tool panel, the item pickers and the scene's buttons call. Reached through
+// the weak `instance`, empty once the scene is gone.
+//
+// Picture positions are pixels of the picture, which has one pixel per canvas unit of the
+// drawing area; stamps are drawn into the picture at once through the paint material.
+class DrawManager : public engine::core::Component,
+                    public engine::ui::IPointerDownHandler,
+                    public engine::ui::IDragHandler,
+                    public engine::ui::IPointerUpHandler {
+public:
+    enum class PlayMode { Paint = 0, Fill = 1, Pattern = 2, Sticker = 3 };
+    enum class Mode { Draw = 0, Zoom = 1 };
+    enum class ColorsMode { Glitter = 0, Colors = 1 };
+    enum class ToolsType { Brush = 0, Sticker = 1, Pattern = 2 };
+
+    static engine::core::Ref<DrawManager> instance;
+
+    // Tool state.
+    PlayMode playMode = PlayMode::Paint;
+    Mode mode = Mode::Draw;
+    ColorsMode colorsMode = ColorsMode::Glitter;
+    engine::core::Color _color{1, 0, 0, 1};
+    int _BrushSize = 70;
+    int _OldBrushSize = 70;
+    // A sticker covers StickerSize² pixels on a side.
+    int StickerSize = 12;
+    float spacing = 3.0f;
+    float _Tollerance = 100.0f;
+    TelvaDrawing::Vector2Int _CurrentMPos;
+    bool isDraging = false;
+    bool StarDrawing = false;
+    std::vector<engine::core::Vector3> Positions;
+    std::vector<engine::core::Vector3> NewPoints;
+    engine::core::Vector3 LastPoint;
+    engine::core::Vector3 LastDraw;
+    // The stamps drawn since the page opened (for tests and the scenario log).
+    int stampsDrawn = 0;
+
+    // The page being colored (set by the tool panel before Setup).
+    int SelectedCategoryID = 0;
+    int SelectedImageID = 0;
+
+    // Scene references.
+    engine::core::Ref<engine::ui::RectTransform> _CustomSize;
+    engine::core::Ref<engine::ui::RawImage> PreviewImage;
+    engine::core::Ref<engine::ui::Toggle> BrushToggle;
+    engine::core::Ref<engine::ui::Toggle> fillToggle;
+    engine::core::Ref<engine::ui::Toggle> PatternToggle;
+    engine::core::Ref<engine::ui::Toggle> StickerToggle;
+    std::vector<engine::core::Ref<engine::ui::Toggle>> BrushSizeToggles;  // 25, 40, 70
+    engine::core::Ref<AnimatedButton> UndoButton;
+    engine::core::Ref<AnimatedButton> RedoButton;
+    engine::core::Ref<engine::ui::ScrollRect> ToolsScrollRect;
+    engine::core::Ref<engine::ui::RectTransform> ColorsParent;
+    engine::core::Ref<engine::ui::RectTransform> PatternParent;
+    engine::core::Ref<engine::ui::RectTransform> StickerParent;
+    engine::core::Ref<engine::core::GameObject> SharePanel;
+    engine::core::Ref<engine::ui::RawImage> ShareDisplay;
+    // Fill a list the first time it is shown (the pattern and sticker buttons of the catalog).
+    std::function<void()> BuildPatterns;
+    std::function<void()> BuildStickers;
+    // Picks the first color without sound (the first color button's Set).
+    std::function<void()> PickFirstColor;
+    // The glitter's sparkle texture.
+    std::shared_ptr<engine::render::Texture2D> glitterTexture;
+
+    // The page: its line art fitted into the drawing area. Refused (false, logged) when the
+    // drawing area or the page is smaller than 2 x 2 pixels.
+    bool Setup(const std::shared_ptr<engine::render::Texture2D>& page);
+
+    // Touch handling (the drawing area's pointer events, screen pixels).
+    void ClickDown(engine::core::Vector2 screen);
+    void ClickDrag();
+    void ClickUp(engine::core::Vector2 screen);
+    void MouseDown(engine::core::Vector2 screen);
+    void MouseDrag(engine::core::Vector2 screen);
+    void MouseUp(engine::core::Vector2 screen);
+
+    // Tools.
+    void Brush(bool value);
+    void Fill(bool value);
+    void PatternMode(bool value);
+    void StickerMode(bool value);
+    void ZoomMode(bool value);
+    void Fill2();
+    void Brush2();
+    void SetTools(ToolsType type);
+    void SizeValue();
+
+    // Picked items; item is the picked button's rectangle, brought into view.
+    void SetColor(engine::core::Color color, engine::ui::RectTransform* item);
+    void SetGlitter(engine::core::Color color, engine::ui::RectTransform* item);
+    void SetPatterne(const std::shared_ptr<engine::render::Texture2D>& texture, engine::ui::RectTransform* item);
+    void SetSticker(const std::shared_ptr<engine::render::Texture2D>& texture, engine::ui::RectTransform* item);
+
+    // The buttons.
+    void Valide();
+    void BackToGamePlay();
+    void SaveToGallery();
+    void ShareMyArt();
+    void Clear();
+    void Undo();
+    void Redo();
+    void BackWithoutSave();
+    void BackToMiniGame1();
+    void BackToMiniGame2();
+
+    // Stores the picture as the page's artwork files (only once the page was opened).
+    bool RenderYourArt();
+    void ResetAllSettings();
+
+    // The content x that brings an item at itemX (in the content) into view: clamped to
+    // -(contentWidth - viewportWidth)..0, and 0 when the content fits in its viewport.
+    static float ScrollTarget(float itemX, float contentWidth, float viewportWidth);
+
+    PaintCanvas& canvas() { return m_canvas; }
+    UndoHistory& history() { return m_history; }
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+public:
+    void OnPointerDown(engine::ui::PointerEventData& eventData) override;
+    void OnDrag(engine::ui::PointerEventData& eventData) override;
+    void OnPointerUp(engine::ui::PointerEventData& eventData) override;
+
+private:
+    engine::core::Routine RenderToTexture();
+    engine::core::Routine TakeScreenShots(bool first);
+    void Snapshot(bool first = false);
+    bool ToPicture(engine::core::Vector2 screen, engine::core::Vector2& picture) const;
+    void BeginLine(engine::core::Vector3 q);
+    void ContinueLine(engine::core::Vector3 q);
+    void EndLine();
+    void DrawStamp(engine::core::Vector3 q, float size);
+    void valideSticker(engine::core::Vector3 q);
+    void ChooseTool(PlayMode tool, engine::ui::RectTransform* list, const std::function<void()>& build);
+    void SetColorPlayMode();
+    void ShowInView(engine::ui::RectTransform* item);
+    void RefreshHistoryButtons();
+    static void SetInteractable(const engine::core::Ref<AnimatedButton>& button, bool on);
+    void Leave(const char* scene);
+
+    PaintCanvas m_canvas;
+    UndoHistory m_history;
+    std::shared_ptr<engine::render::Texture2D> m_lineArt;
+    std::shared_ptr<engine::render::Texture2D> m_patternTexture;
+    std::shared_ptr<engine::render::Texture2D> m_stickerTexture;
+    std::shared_ptr<engine::render::Texture2D> m_shareTexture;
+    engine::core::Vector2 m_dragPosition;
+    bool m_patternsBuilt = false;
+    bool m_stickersBuilt = false;
+    bool m_leaving = false;
+    int m_strokeStart = 0;
+};
+
+}  // namespace colorwood
