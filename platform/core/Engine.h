@@ -56,8 +56,8 @@ public:
 
     // Runs one frame that took realDeltaSeconds (the headless backend passes exactly 1/60):
     // pending scene activation, Input hooks, Update (Start first for newcomers), AfterUpdate
-    // hooks, delayed calls and routine resumption, LateUpdate, Render hooks, end-of-frame
-    // routines, destruction. Calling it from inside a frame logs an error and does nothing.
+    // hooks, delayed calls and routine resumption, LateUpdate, destruction, Render hooks,
+    // end-of-frame routines, destruction again. Calling it from inside a frame logs an error and does nothing.
     void Frame(double realDeltaSeconds);
 
     // Runs fn once per frame in the given phase, in the order hooks were added, until removed
