@@ -6,6 +6,7 @@
 #include "app_shell/showcase/ShowcaseScene.h"
 #include "app_shell/standins/ModeScreens.h"
 #include "home/HomeScene.h"
+#include "minigames/connect_fruit/ConnectFruitScene.h"
 #include "platform/backends/AppRuntime.h"
 #include "platform/core/SceneManager.h"
 
@@ -18,8 +19,10 @@ void RegisterAppScenes() {
     SceneManager::Register(SceneNames::Home, BuildHomeScene);
     for (const char* mode : {SceneNames::Coloring, SceneNames::ByNumberGallery,
                              SceneNames::ByNumberBoard, SceneNames::Glow, SceneNames::Shadow,
-                             SceneNames::Jumping, SceneNames::ConnectFruit, SceneNames::Fireworks})
+                             SceneNames::Jumping})
         SceneManager::Register(mode, BuildModeScreen);
+    SceneManager::Register(SceneNames::ConnectFruit, BuildConnectFruitScene);
+    SceneManager::Register(SceneNames::Fireworks, BuildModeScreen);
     // The toolkit's showcase, for development; nothing in the app leads there.
     SceneManager::Register(SceneNames::Showcase, BuildShowcaseScene);
 
