@@ -7,6 +7,7 @@
 #include "app_shell/standins/ModeScreens.h"
 #include "home/HomeScene.h"
 #include "minigames/connect_fruit/ConnectFruitScene.h"
+#include "minigames/fireworks/FireWorksScene.h"
 #include "platform/backends/AppRuntime.h"
 #include "platform/core/SceneManager.h"
 
@@ -22,7 +23,7 @@ void RegisterAppScenes() {
                              SceneNames::Jumping})
         SceneManager::Register(mode, BuildModeScreen);
     SceneManager::Register(SceneNames::ConnectFruit, BuildConnectFruitScene);
-    SceneManager::Register(SceneNames::Fireworks, BuildModeScreen);
+    SceneManager::Register(SceneNames::Fireworks, BuildFireWorksScene);
     // The toolkit's showcase, for development; nothing in the app leads there.
     SceneManager::Register(SceneNames::Showcase, BuildShowcaseScene);
 
