@@ -98,7 +98,7 @@ constexpr BurstLook kBursts[] = {
 };
 
 // Caps on the particles one effect keeps alive.
-constexpr int kBurstParticles = 120;
+constexpr int kBurstParticles = 100;
 constexpr int kSparkParticles = 60;
 
 LineDraw::Template BurstTemplate(const BurstLook& look) {

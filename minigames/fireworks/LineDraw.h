@@ -70,7 +70,7 @@ public:
     engine::core::Ref<engine::ui::RectTransform> SafeArea;
 
     int maxLines = 12;
-    int maxBursts = 16;
+    int maxBursts = 10;
     static constexpr float kBurstSeconds = 3.0f;
     static constexpr float kAmbientSeconds = 5.0f;
 
