@@ -69,6 +69,30 @@ TEST(GlobalEvents, HandlersAddedAndRemovedByKeyEvenWhileRaising) {
     EXPECT_EQ(a, 11);
 }
 
+// Authored levels are checked when the scene is built: more rows than fruit pictures, no
+// columns, or fewer levels than buttons each get one log line and a safe value.
+TEST(LevelManager, AuthoredLevelsAreClampedToWhatTheSceneCanShow) {
+    engine::core::LogCapture log;
+    engine::core::Log::SetEcho(false);
+    engine::core::Engine engine;
+    LevelManager* manager = nullptr;
+    {
+        engine::core::ConstructionScope building;
+        manager = GameObject::Create("Level")->AddComponent<LevelManager>();
+        manager->Fruites.resize(3);
+        manager->levelSettings = {{5, 0, 10}, {0, 2, 10}, {2, 1, 10}};
+        manager->levelsButton.resize(4);
+    }
+    EXPECT_EQ(manager->levelSettings[0].imageCount, 3);
+    EXPECT_EQ(manager->levelSettings[0].constraintCount, 1);
+    EXPECT_EQ(manager->levelSettings[1].imageCount, 1);
+    EXPECT_EQ(manager->levelSettings[2].imageCount, 2) << "a sound level is kept";
+    EXPECT_TRUE(log.Contains("level 1 asks for 5 rows with 3 fruit pictures; it gets 3"));
+    EXPECT_TRUE(log.Contains("level 1 has 0 columns; it gets 1"));
+    EXPECT_TRUE(log.Contains("3 levels for 4 level buttons"));
+    EXPECT_EQ(LevelManager::instance.Get(), manager);
+}
+
 // Counts the layout passes, to see the grid settle instead of laying out every frame.
 class CountingGrid : public CustomGridLayoutGroup {
 public:
