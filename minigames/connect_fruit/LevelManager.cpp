@@ -268,6 +268,8 @@ void LevelManager::GenerateImages() {
 void LevelManager::ClearImageParent() {
     GameObject* grid = FruitesParent.Get();
     if (grid == nullptr) return;
+    // A half held on the top layer goes back into its row first, so it goes with the rows.
+    GlobalEvents::TriggerEndDrag();
     for (int i = 0; i < grid->childCount(); ++i) engine::core::Object::Destroy(grid->GetChild(i));
 }
 

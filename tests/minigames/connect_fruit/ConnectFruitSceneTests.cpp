@@ -247,6 +247,26 @@ TEST_F(ConnectFruitScene, AReleasedHalfGoesBackAndAHalfMidDragLeavesItsRowIncomp
     EXPECT_EQ(Level()->CountCompleteLevel, 2);
 }
 
+// A half held on the top layer when the rows are cleared goes with them, instead of staying
+// on the screen over the next page.
+TEST_F(ConnectFruitScene, ClearingTheRowsTakesAHeldHalfAlong) {
+    Open();
+    Play(1);
+    DraggableItem* right = Rows()[0]->RightDisplay.Get();
+    const engine::core::Ref<DraggableItem> held(right);
+    const Vector2 home = Centre(right);
+    backend->PointerDown(home);
+    backend->RunFrames(1);
+    backend->PointerMove(home + Vector2{0, 150});
+    backend->RunFrames(1);
+    ASSERT_TRUE(right->isDraging);
+    Level()->ClearImageParent();
+    backend->RunFrames(1);
+    EXPECT_FALSE(held) << "the lifted half is destroyed with its row";
+    backend->PointerUp(home);
+    backend->RunFrames(1);
+}
+
 TEST_F(ConnectFruitScene, LeavingClearsTheInstancesAndTheSubscriptions) {
     Prefs::SetInt("Completedlevel", 1);
     Open();
