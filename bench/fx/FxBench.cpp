@@ -289,7 +289,8 @@ public:
         for (const Run& run : runs) {
             if (run.aggregate_name == "median") {
                 medianUs[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                    run.GetAdjustedRealTime() * 1e6 /
+                    benchmark::GetTimeUnitMultiplier(run.time_unit);
             }
         }
     }
@@ -307,7 +308,8 @@ bool Agree() {
     }
     float worst = 0;
     for (std::size_t i = 0; i < plain.size(); ++i) {
-        worst = std::max(worst, (plain[i].position - w.system->particles()[i].position).Magnitude());
+        worst =
+            std::max(worst, (plain[i].position - w.system->particles()[i].position).Magnitude());
     }
     std::printf("fx check update: largest position difference %.6f (bound 0.001)\n", worst);
     ok = ok && worst <= 1e-3f && plain.size() == w.system->particles().size();
@@ -335,11 +337,13 @@ bool Agree() {
         plainLight += pixels[i].r + pixels[i].g + pixels[i].b;
     }
     const double lightRatio = oursLight / plainLight;
-    std::printf("fx check draw: light of the frame ours/plain %.4f (bound 0.97 .. 1.03)\n", lightRatio);
+    std::printf("fx check draw: light of the frame ours/plain %.4f (bound 0.97 .. 1.03)\n",
+                lightRatio);
     ok = ok && lightRatio > 0.97 && lightRatio < 1.03;
 
     const auto points = Wave();
-    engine::fx::LineRenderer::BuildMesh(points, kLineWidth, kLineWidth, engine::fx::Gradient(), mesh);
+    engine::fx::LineRenderer::BuildMesh(points, kLineWidth, kLineWidth, engine::fx::Gradient(),
+                                        mesh);
     std::vector<Vector3> lv;
     std::vector<Color32> lc;
     std::vector<int> lt;
@@ -382,7 +386,8 @@ int main(int argc, char** argv) {
         const double ours = summary.medianUs["ours/" + std::string(name)];
         const double plain = summary.medianUs["plain/" + std::string(name)];
         if (ours <= 0 || plain <= 0) continue;
-        std::printf("fx %s ours_us=%.1f plain_us=%.1f ratio=%.2f\n", name, ours, plain, ours / plain);
+        std::printf("fx %s ours_us=%.1f plain_us=%.1f ratio=%.2f\n", name, ours, plain,
+                    ours / plain);
     }
     return 0;
 }

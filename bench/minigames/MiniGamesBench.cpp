@@ -71,7 +71,8 @@ int ParticlesIn(engine::core::GameObject* object) {
 double TimedFrame(engine::headless::HeadlessBackend& backend) {
     const auto start = std::chrono::steady_clock::now();
     backend.RunFrames(1);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
 }
 
 void FireworksStress(benchmark::State& state) {
@@ -89,9 +90,12 @@ void FireworksStress(benchmark::State& state) {
             if (stroke < 6) {
                 const float x = 150.0f + 150.0f * stroke;
                 const Vector2 at{x + 40.0f * std::sin(step * 0.4f), 300.0f + 70.0f * step};
-                if (step == 0) backend->PointerDown(at);
-                else if (step == 19) backend->PointerUp(at);
-                else backend->PointerMove(at);
+                if (step == 0)
+                    backend->PointerDown(at);
+                else if (step == 19)
+                    backend->PointerUp(at);
+                else
+                    backend->PointerMove(at);
             }
             figures.frameMs.push_back(TimedFrame(*backend));
             if (auto* draw = colorwood::LineDraw::instance.Get()) {
@@ -119,7 +123,8 @@ void FruitDrag(benchmark::State& state) {
         backend->Tap("LevelButton9");
         backend->RunSeconds(1.5);
         colorwood::LevelManager* level = colorwood::LevelManager::instance.Get();
-        colorwood::FruitInfo* row = level->FruitesParent->GetChild(0)->GetComponent<colorwood::FruitInfo>();
+        colorwood::FruitInfo* row =
+            level->FruitesParent->GetChild(0)->GetComponent<colorwood::FruitInfo>();
         const Vector2 from = *engine::AppRuntime::ScreenCentreOf(*row->RightDisplay->gameObject());
         const Vector2 cell = level->parentImage->cellSize();
         Figures figures;
@@ -136,8 +141,8 @@ void FruitDrag(benchmark::State& state) {
         backend->PointerUp(from);
         backend->RunFrames(2);
         figures.extra = "components_before=" + std::to_string(before) +
-                        " components_after=" + std::to_string(after) +
-                        " cell_size_unchanged=" + (sameCell ? std::string("yes") : std::string("no"));
+                        " components_after=" + std::to_string(after) + " cell_size_unchanged=" +
+                        (sameCell ? std::string("yes") : std::string("no"));
         g_fruit = figures;
     }
 }
@@ -146,7 +151,8 @@ void Print(const char* name, Figures figures) {
     if (figures.frameMs.empty()) return;
     std::sort(figures.frameMs.begin(), figures.frameMs.end());
     const double median = figures.frameMs[figures.frameMs.size() / 2];
-    const double p95 = figures.frameMs[static_cast<std::size_t>(std::ceil(0.95 * figures.frameMs.size())) - 1];
+    const double p95 =
+        figures.frameMs[static_cast<std::size_t>(std::ceil(0.95 * figures.frameMs.size())) - 1];
     std::printf("minigames %s median_ms=%.2f p95_ms=%.2f budget_ms=%.1f p95_over_budget=%.2f %s\n",
                 name, median, p95, kBudgetMs, p95 / kBudgetMs, figures.extra.c_str());
 }
@@ -154,8 +160,12 @@ void Print(const char* name, Figures figures) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::RegisterBenchmark("fireworks/stress", FireworksStress)->Iterations(1)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("connect_fruit/drag", FruitDrag)->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("fireworks/stress", FireworksStress)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("connect_fruit/drag", FruitDrag)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     Print("fireworks/stress", g_fireworks);

@@ -39,9 +39,9 @@ using namespace scenekit;
 namespace {
 
 // The fruit pictures, in id order ("Fruits/<name>").
-const char* const kFruits[] = {"apple",      "banana",    "blueberry", "cherries", "grapes",
-                               "kiwi",       "lemon",     "orange",    "peach",    "pear",
-                               "pineapple",  "plum",      "strawberry", "watermelon"};
+const char* const kFruits[] = {"apple",     "banana", "blueberry",  "cherries",  "grapes",
+                               "kiwi",      "lemon",  "orange",     "peach",     "pear",
+                               "pineapple", "plum",   "strawberry", "watermelon"};
 
 // Rows, columns and seconds of each level, easiest first.
 const LevelManager::LevelSettings kLevels[] = {
@@ -98,8 +98,9 @@ GameObject* MakePanel(const std::string& name, GameObject* parent, const std::st
     Paint(rect, Rgb(20, 20, 40, 150), true);
     RectTransform* boardRect = Place("Board", rect->gameObject(), {0.5f, 0.5f}, {0, 0}, {880, 900});
     Picture(boardRect, "Panel", Color::White(), true)->SetPreserveAspect(false);
-    Label(Place("Title", boardRect->gameObject(), {0.5f, 1.0f}, {0, -170}, {760, 220})->gameObject(),
-          title, 110, Rgb(235, 95, 140));
+    Label(
+        Place("Title", boardRect->gameObject(), {0.5f, 1.0f}, {0, -170}, {760, 220})->gameObject(),
+        title, 110, Rgb(235, 95, 140));
     if (board) *board = boardRect->gameObject();
     rect->gameObject()->SetActive(false);
     return rect->gameObject();
@@ -108,7 +109,8 @@ GameObject* MakePanel(const std::string& name, GameObject* parent, const std::st
 AnimatedButton* Button(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 at,
                        Vector2 size, const std::string& art, const std::string& label,
                        std::function<void()> onClick) {
-    AnimatedButton* button = MakeButton(name, parent, anchor, at, size, art, label, std::move(onClick));
+    AnimatedButton* button =
+        MakeButton(name, parent, anchor, at, size, art, label, std::move(onClick));
     // The puzzle plays its own sounds for its buttons.
     button->DisableSound = true;
     return button;
@@ -133,8 +135,8 @@ GameObject* MakeConfetti(const std::string& name, bool burst) {
     confetti->startSize = {24.0f * unit, 48.0f * unit};
     confetti->gravity = {0.0f, -900.0f * unit};
     confetti->maxParticles = 240;
-    confetti->colorOverLifetime =
-        engine::fx::Gradient({{0.0f, Color::White()}, {0.8f, Color::White()}, {1.0f, Color{1, 1, 1, 0}}});
+    confetti->colorOverLifetime = engine::fx::Gradient(
+        {{0.0f, Color::White()}, {0.8f, Color::White()}, {1.0f, Color{1, 1, 1, 0}}});
     if (burst) {
         confetti->bursts = {{0.0f, 120}, {0.6f, 80}};
         confetti->duration = 1.2f;
@@ -196,16 +198,18 @@ void BuildConnectFruitScene(engine::core::Scene&) {
     for (int i = 0; i < count; ++i) {
         const float x = static_cast<float>(i % 3 - 1) * 320.0f;
         const float y = 330.0f - static_cast<float>(i / 3) * 300.0f;
-        AnimatedButton* button = Button("LevelButton" + std::to_string(i + 1), levels, {0.5f, 0.5f},
-                                        {x, y}, {250, 250}, "ButtonBlue", std::to_string(i + 1), {});
+        AnimatedButton* button =
+            Button("LevelButton" + std::to_string(i + 1), levels, {0.5f, 0.5f}, {x, y}, {250, 250},
+                   "ButtonBlue", std::to_string(i + 1), {});
         Picture(Place("Lock", button->gameObject(), {1.0f, 0.0f}, {-40, 40}, {90, 90}), "Lock");
         manager->levelsButton.emplace_back(button);
     }
-    MakeButton("BackButton", levels, {0, 1}, {110, -110}, {150, 150}, "IconBack", "",
-               [owner] {
-                   if (owner) owner->Back();
-               },
-               true);
+    MakeButton(
+        "BackButton", levels, {0, 1}, {110, -110}, {150, 150}, "IconBack", "",
+        [owner] {
+            if (owner) owner->Back();
+        },
+        true);
 
     // The game page.
     GameObject* game = Fill("GamePlayPage", canvas)->gameObject();
@@ -218,16 +222,15 @@ void BuildConnectFruitScene(engine::core::Scene&) {
               "LEVEL-1", 90, Rgb(235, 95, 140)));
     RectTransform* clock = Place("Countdown", game, {0.5f, 1.0f}, {0, -260}, {240, 130});
     Picture(clock, "Badge", Rgb(255, 255, 255))->SetPreserveAspect(false);
-    manager->countdownDisplay =
-        Ref<engine::ui::Text>(Label(clock->gameObject(), "0", 80, kInk));
-    AnimatedButton* coins = Button("CoinsButton", game, {1, 1}, {-170, -110}, {280, 130},
-                                   "ButtonYellow", "", [owner] {
-                                       if (owner) owner->OpenCoinsPanel();
-                                   });
+    manager->countdownDisplay = Ref<engine::ui::Text>(Label(clock->gameObject(), "0", 80, kInk));
+    AnimatedButton* coins =
+        Button("CoinsButton", game, {1, 1}, {-170, -110}, {280, 130}, "ButtonYellow", "", [owner] {
+            if (owner) owner->OpenCoinsPanel();
+        });
     Picture(Place("Coin", coins->gameObject(), {0, 0.5f}, {60, 0}, {90, 90}), "Coin");
     manager->CoinsScore = Ref<engine::ui::Text>(Label(
-        Place("ScoreTXT", coins->gameObject(), {0.5f, 0.5f}, {40, 0}, {180, 110})->gameObject(), "0",
-        64, kInk));
+        Place("ScoreTXT", coins->gameObject(), {0.5f, 0.5f}, {40, 0}, {180, 110})->gameObject(),
+        "0", 64, kInk));
     RectTransform* gridRect = Fill("FruitesParent", game);
     gridRect->SetOffsetMin({60, 70});
     gridRect->SetOffsetMax({-60, -360});
@@ -244,8 +247,8 @@ void BuildConnectFruitScene(engine::core::Scene&) {
     // The panels over the game page.
     GameObject* board = nullptr;
     GameObject* pause = MakePanel("PausePanel", canvas, "Pause", &board);
-    Button("PauseContinueButton", board, {0.5f, 0.5f}, {0, 60}, {520, 180}, "ButtonGreen",
-           "Go on", [owner] {
+    Button("PauseContinueButton", board, {0.5f, 0.5f}, {0, 60}, {520, 180}, "ButtonGreen", "Go on",
+           [owner] {
                if (owner) owner->ClosePausePanel();
            });
     Button("PauseRestartButton", board, {0.5f, 0.5f}, {-140, -180}, {220, 200}, "ButtonPink", "",
@@ -269,8 +272,9 @@ void BuildConnectFruitScene(engine::core::Scene&) {
            [owner] {
                if (owner) owner->OnClickRestart();
            });
-    Picture(Place("Icon", board->FindChild("FailedRestartButton"), {0.5f, 0.5f}, {0, 0}, {110, 110}),
-            "IconUndo");
+    Picture(
+        Place("Icon", board->FindChild("FailedRestartButton"), {0.5f, 0.5f}, {0, 0}, {110, 110}),
+        "IconUndo");
     Button("FailedLevelsButton", board, {0.5f, 0.5f}, {140, -180}, {220, 200}, "ButtonBlue", "",
            [owner] {
                if (owner) owner->ReturnToLevelsButtons();
@@ -281,16 +285,16 @@ void BuildConnectFruitScene(engine::core::Scene&) {
 
     GameObject* winner = MakePanel("WinnerPanel", canvas, "", &board);
     manager->BoardWinnerPanel = Ref<RectTransform>(board->GetComponent<RectTransform>());
-    manager->LevelCompletedDisplay = Ref<engine::ui::Text>(
-        Label(board->FindChild("Title"), "LEVEL\n1", 100, Rgb(235, 95, 140)));
+    manager->LevelCompletedDisplay =
+        Ref<engine::ui::Text>(Label(board->FindChild("Title"), "LEVEL\n1", 100, Rgb(235, 95, 140)));
     if (auto* title = board->FindChild("Title")->GetComponent<RectTransform>()) {
         title->SetAnchoredPosition({0, -200});
         title->SetSizeDelta({760, 280});
     }
     for (int i = 0; i < 3; ++i) {
-        RectTransform* star = Place("Star" + std::to_string(i + 1), board, {0.5f, 0.5f},
-                                    {static_cast<float>(i - 1) * 230.0f, i == 1 ? 90.0f : 50.0f},
-                                    {200, 200});
+        RectTransform* star =
+            Place("Star" + std::to_string(i + 1), board, {0.5f, 0.5f},
+                  {static_cast<float>(i - 1) * 230.0f, i == 1 ? 90.0f : 50.0f}, {200, 200});
         Picture(star, "IconStar", Rgb(255, 215, 70));
         manager->Stars.emplace_back(star->gameObject());
     }

@@ -20,8 +20,8 @@ Ref<ConnectFruitSound> ConnectFruitSound::instance;
 
 const char* ConnectFruitSound::ClipName(Sounds sound) {
     static const char* const names[kSoundCount] = {
-        "Sounds/ClickButton", "Sounds/Close",  "Sounds/selectLevel",
-        "Sounds/Winner",      "Sounds/Timeup", "Sounds/Select",
+        "Sounds/ClickButton", "Sounds/Close",     "Sounds/selectLevel",
+        "Sounds/Winner",      "Sounds/Timeup",    "Sounds/Select",
         "Sounds/Drop",        "Sounds/ValidDrop", "Sounds/starSound"};
     const int i = static_cast<int>(sound);
     return i >= 0 && i < kSoundCount ? names[i] : "";

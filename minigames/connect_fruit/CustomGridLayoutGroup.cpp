@@ -35,9 +35,10 @@ void CustomGridLayoutGroup::UpdateCellSize() {
 void CustomGridLayoutGroup::CenterLastRow() {
     const int children = ChildCount(*this);
     if (children == 0) return;
-    const int cols = constraint() == Constraint::FixedColumnCount
-                         ? std::max(1, constraintCount())
-                         : (children + std::max(1, constraintCount()) - 1) / std::max(1, constraintCount());
+    const int cols =
+        constraint() == Constraint::FixedColumnCount
+            ? std::max(1, constraintCount())
+            : (children + std::max(1, constraintCount()) - 1) / std::max(1, constraintCount());
     const int inLastRow = children % cols;
     if (inLastRow == 0) return;
     const float shift = (cellSize().x + spacing().x) * static_cast<float>(cols - inLastRow) * 0.5f;

@@ -56,7 +56,8 @@ void LevelManager::CheckAuthoredData() {
     const int fruits = FruitCount();
     if (levelSettings.size() != levelsButton.size()) {
         Log::Error("ConnectFruit: " + std::to_string(levelSettings.size()) + " levels for " +
-                   std::to_string(levelsButton.size()) + " level buttons; the extra ones stay shut");
+                   std::to_string(levelsButton.size()) +
+                   " level buttons; the extra ones stay shut");
     }
     for (std::size_t i = 0; i < levelSettings.size(); ++i) {
         LevelSettings& level = levelSettings[i];
@@ -64,7 +65,8 @@ void LevelManager::CheckAuthoredData() {
         if (level.imageCount < 1 || level.imageCount > fruits) {
             const int fixed = std::clamp(level.imageCount, std::min(1, fruits), fruits);
             Log::Error(name + " asks for " + std::to_string(level.imageCount) + " rows with " +
-                       std::to_string(fruits) + " fruit pictures; it gets " + std::to_string(fixed));
+                       std::to_string(fruits) + " fruit pictures; it gets " +
+                       std::to_string(fixed));
             level.imageCount = fixed;
         }
         if (level.constraintCount < 1) {
@@ -116,7 +118,8 @@ void LevelManager::UpdateLevelsButton() {
         button->interactable = open;
         if (auto* image = button->gameObject()->GetComponent<engine::ui::Image>()) {
             if (face) image->SetTexture(face);
-            image->SetColor(open ? engine::core::Color::White() : engine::core::Color{0.6f, 0.6f, 0.65f, 1.0f});
+            image->SetColor(open ? engine::core::Color::White()
+                                 : engine::core::Color{0.6f, 0.6f, 0.65f, 1.0f});
         }
         if (GameObject* lock = button->gameObject()->FindChild("Lock")) lock->SetActive(!open);
     }
@@ -261,7 +264,8 @@ void LevelManager::GenerateImages() {
         if (row == nullptr) continue;
         const int l = left[static_cast<std::size_t>(r)];
         const int rt = right[static_cast<std::size_t>(r)];
-        row->SetImage(Fruites[static_cast<std::size_t>(l)], l, Fruites[static_cast<std::size_t>(rt)], rt);
+        row->SetImage(Fruites[static_cast<std::size_t>(l)], l,
+                      Fruites[static_cast<std::size_t>(rt)], rt);
     }
 }
 
@@ -338,7 +342,8 @@ void LevelManager::ShowPanel(const Ref<GameObject>& panel, bool show) {
 Routine LevelManager::LevelComplete() {
     if (Confetti1) Confetti1->SetActive(true);
     const int next = levelIndex + 1;
-    if (next >= Prefs::GetInt(PrefKeys::Completedlevel, 0)) Prefs::SetInt(PrefKeys::Completedlevel, next);
+    if (next >= Prefs::GetInt(PrefKeys::Completedlevel, 0))
+        Prefs::SetInt(PrefKeys::Completedlevel, next);
     ConnectFruitSound::Play(Sounds::Winner);
     const Ref<engine::ui::RectTransform> board = BoardWinnerPanel;
     auto boardY = [board] { return board ? board->anchoredPosition().y : 0.0f; };
@@ -346,7 +351,10 @@ Routine LevelManager::LevelComplete() {
         if (board) board->SetAnchoredPosition({board->anchoredPosition().x, y});
     };
     if (board) {
-        TweenManager::Main().To(boardY, setBoardY, board->rect().height, 0.01f).SetOwner(this).SetGuard(board);
+        TweenManager::Main()
+            .To(boardY, setBoardY, board->rect().height, 0.01f)
+            .SetOwner(this)
+            .SetGuard(board);
     }
     StopCountDown();
     BlockInput(true);

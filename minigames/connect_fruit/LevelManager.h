@@ -34,9 +34,9 @@ class CustomGridLayoutGroup;
 class LevelManager : public engine::core::Component, public IScoreDisplay {
 public:
     struct LevelSettings {
-        int imageCount = 2;        // rows (fruit pairs), 1 .. number of fruit pictures
-        int constraintCount = 1;   // columns of the row grid, >= 1
-        int startCountdown = 30;   // seconds
+        int imageCount = 2;       // rows (fruit pairs), 1 .. number of fruit pictures
+        int constraintCount = 1;  // columns of the row grid, >= 1
+        int startCountdown = 30;  // seconds
     };
     using RowFactory = std::function<engine::core::GameObject*(engine::core::GameObject* grid)>;
 

@@ -198,18 +198,19 @@ void BuildFireWorksScene(engine::core::Scene&) {
                         FountainTemplate(Rgb(120, 200, 255), Rgb(230, 120, 255), 40.0f),
                         FountainTemplate(Color::White(), Rgb(200, 220, 255), 60.0f)};
 
-    MakeButton("BackButton", safe->gameObject(), {0, 1}, {110, -110}, {150, 150}, "IconBack", "",
-               [owner] {
-                   if (owner) owner->BackScene();
-               },
-               true);
+    MakeButton(
+        "BackButton", safe->gameObject(), {0, 1}, {110, -110}, {150, 150}, "IconBack", "",
+        [owner] {
+            if (owner) owner->BackScene();
+        },
+        true);
     MakeButton("FireButton", safe->gameObject(), {1, 0}, {-130, 130}, {190, 190}, "ButtonPurple",
                "", [owner] {
                    if (owner) owner->Go();
                });
-    Picture(Place("Icon", canvas->FindChild("SafeArea/FireButton"), {0.5f, 0.5f}, {0, 0},
-                  {110, 110}),
-            "IconStar", Rgb(255, 230, 120));
+    Picture(
+        Place("Icon", canvas->FindChild("SafeArea/FireButton"), {0.5f, 0.5f}, {0, 0}, {110, 110}),
+        "IconStar", Rgb(255, 230, 120));
 }
 
 }  // namespace colorwood

@@ -16,7 +16,8 @@ using engine::core::Ref;
 using engine::core::Vector3;
 
 void Line2::Awake() {
-    lineRenderer = Ref<engine::fx::LineRenderer>(gameObject()->GetComponent<engine::fx::LineRenderer>());
+    lineRenderer =
+        Ref<engine::fx::LineRenderer>(gameObject()->GetComponent<engine::fx::LineRenderer>());
 }
 
 void Line2::OnDestroy() {
@@ -71,7 +72,8 @@ engine::core::Routine Line2::StarFireWorks(float _time, engine::core::Color _col
     m_burning = true;
     LineDraw* draw = LineDraw::instance.Get();
     if (draw != nullptr && draw->sparkTemplate) {
-        if (GameObject* made = draw->sparkTemplate(gameObject(), points.front())) spark = Ref<GameObject>(made);
+        if (GameObject* made = draw->sparkTemplate(gameObject(), points.front()))
+            spark = Ref<GameObject>(made);
     }
     while (true) {
         if (points.empty()) {
@@ -81,7 +83,8 @@ engine::core::Routine Line2::StarFireWorks(float _time, engine::core::Color _col
         }
         if (spark) spark->transform()->SetPosition(points.front());
         Show(points);
-        if (points.size() <= 2 && LineDraw::instance) LineDraw::instance->Burst(points.front(), _color);
+        if (points.size() <= 2 && LineDraw::instance)
+            LineDraw::instance->Burst(points.front(), _color);
         co_await engine::core::WaitForSeconds(static_cast<double>(_time));
         points.erase(points.begin());
     }

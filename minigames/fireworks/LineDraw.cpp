@@ -47,11 +47,13 @@ Ref<LineDraw> LineDraw::instance;
 void LineDraw::Awake() {
     instance = Ref<LineDraw>(this);
     cam = Ref<engine::render::Camera>(engine::render::Camera::main());
-    myRenderer = Ref<engine::render::MeshRenderer>(gameObject()->GetComponent<engine::render::MeshRenderer>());
+    myRenderer = Ref<engine::render::MeshRenderer>(
+        gameObject()->GetComponent<engine::render::MeshRenderer>());
     if (auto found = GameObject::Find("EventSystem")) {
         eventSystem = Ref<engine::ui::EventSystem>(found->GetComponent<engine::ui::EventSystem>());
     }
-    if (!eventSystem) Log::Error("LineDraw: the scene has no EventSystem; the UI will have problems");
+    if (!eventSystem)
+        Log::Error("LineDraw: the scene has no EventSystem; the UI will have problems");
     m_burstClip = engine::io::Resources::LoadAudioClip("Sounds/FireworkBurst");
     m_fuseClip = engine::io::Resources::LoadAudioClip("Sounds/FireworkFuse");
     InitializeEverything();
@@ -103,14 +105,16 @@ void LineDraw::CreateFullScreenQuad() {
         std::vector<engine::ui::Canvas*> canvases;
         for (const engine::core::Transform* t = referenceArea->transform()->parent(); t != nullptr;
              t = t->parent()) {
-            if (auto* canvas = t->gameObject()->GetComponent<engine::ui::Canvas>()) canvases.push_back(canvas);
+            if (auto* canvas = t->gameObject()->GetComponent<engine::ui::Canvas>())
+                canvases.push_back(canvas);
         }
         if (canvases.empty()) {
             Log::Error("Canvas not found from ReferenceArea parent");
             return;
         }
         if (canvases.size() > 1) {
-            Log::Error("More than 1 Canvas was found from ReferenceArea parent, can cause problems");
+            Log::Error(
+                "More than 1 Canvas was found from ReferenceArea parent, can cause problems");
         }
         canvasScaleFactor = canvases.front()->scaleFactor();
         const float f = canvasScaleFactor;
@@ -134,7 +138,8 @@ void LineDraw::CreateFullScreenQuad() {
     m_mesh->RecalculateBounds();
     if (myRenderer) myRenderer->mesh = m_mesh;
     auto* collider = gameObject()->GetComponent<engine::physics2d::MeshCollider>();
-    if (collider == nullptr) collider = gameObject()->AddComponent<engine::physics2d::MeshCollider>();
+    if (collider == nullptr)
+        collider = gameObject()->AddComponent<engine::physics2d::MeshCollider>();
     collider->sharedMesh = m_mesh;
 }
 
@@ -159,12 +164,14 @@ void LineDraw::Update() {
 }
 
 int LineDraw::LiveLines() {
-    std::erase_if(m_lines, [](const Ref<Line2>& line) { return !line || line->IsDestroyPending(); });
+    std::erase_if(m_lines,
+                  [](const Ref<Line2>& line) { return !line || line->IsDestroyPending(); });
     return static_cast<int>(m_lines.size());
 }
 
 int LineDraw::LiveBursts() {
-    std::erase_if(m_bursts, [](const Ref<GameObject>& burst) { return !burst || burst->IsDestroyPending(); });
+    std::erase_if(m_bursts,
+                  [](const Ref<GameObject>& burst) { return !burst || burst->IsDestroyPending(); });
     return static_cast<int>(m_bursts.size());
 }
 
@@ -182,7 +189,8 @@ void LineDraw::MousePaint() {
         if (object != nullptr) object->SetName("Fire line ");
         activeLine = Ref<Line2>(object ? object->GetComponent<Line2>() : nullptr);
         paintColor = ColorHsv(engine::core::Random::Range(0.0f, 360.0f), 1.0f, 1.0f);
-        if (activeLine && activeLine->lineRenderer) activeLine->lineRenderer->SetColors(paintColor, paintColor);
+        if (activeLine && activeLine->lineRenderer)
+            activeLine->lineRenderer->SetColors(paintColor, paintColor);
         if (activeLine) m_lines.push_back(activeLine);
     }
     if (held) {
@@ -289,9 +297,11 @@ void LineDraw::Go() {
     }
     // Every element but the last; with one element, that one.
     const int choices = std::max(1, static_cast<int>(RandomFire.size()) - 1);
-    const Template& make = RandomFire[static_cast<std::size_t>(engine::core::Random::Range(0, choices))];
+    const Template& make =
+        RandomFire[static_cast<std::size_t>(engine::core::Random::Range(0, choices))];
     if (!make) return;
-    if (GameObject* fire = make(nullptr, {0.0f, -5.0f, 0.0f})) engine::core::Object::Destroy(fire, kAmbientSeconds);
+    if (GameObject* fire = make(nullptr, {0.0f, -5.0f, 0.0f}))
+        engine::core::Object::Destroy(fire, kAmbientSeconds);
 }
 
 void LineDraw::BackScene() {

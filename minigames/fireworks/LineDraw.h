@@ -39,8 +39,8 @@ class Line2;
 class LineDraw : public engine::core::Component {
 public:
     // Makes an object of a template under parent (null: a root) at a world position.
-    using Template =
-        std::function<engine::core::GameObject*(engine::core::GameObject* parent, engine::core::Vector3 at)>;
+    using Template = std::function<engine::core::GameObject*(engine::core::GameObject* parent,
+                                                             engine::core::Vector3 at)>;
 
     static engine::core::Ref<LineDraw> instance;
 

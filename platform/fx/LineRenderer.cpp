@@ -101,7 +101,8 @@ void LineRenderer::BuildMesh(std::span<const Vector3> points, float startWidth, 
         const Vector2 normal{-mean.y, mean.x};
         const float cosHalf = normal.x * -in.y + normal.y * in.x;
         const float stretch = cosHalf > 1.0f / kMiterLimit ? 1.0f / cosHalf : kMiterLimit;
-        const float t = total > 0.0f ? along[i] / total : static_cast<float>(i) / static_cast<float>(n - 1);
+        const float t =
+            total > 0.0f ? along[i] / total : static_cast<float>(i) / static_cast<float>(n - 1);
         const float half = core::Mathf::LerpUnclamped(startWidth, endWidth, t) * 0.5f * stretch;
         const core::Color32 c = core::Color32::FromColor(gradient.Evaluate(t));
         vertices.push_back({p.x + normal.x * half, p.y + normal.y * half, points[i].z});

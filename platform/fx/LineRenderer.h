@@ -51,8 +51,8 @@ public:
     // Writes the ribbon of points into mesh: two vertices per point (left then right of the
     // direction of travel), uv.x along the length 0..1 and uv.y 0 / 1 across, two triangles
     // per segment. Fewer than 2 points give an empty mesh.
-    static void BuildMesh(std::span<const core::Vector3> points, float startWidth,
-                          float endWidth, const Gradient& gradient, render::Mesh& mesh);
+    static void BuildMesh(std::span<const core::Vector3> points, float startWidth, float endWidth,
+                          const Gradient& gradient, render::Mesh& mesh);
 
     void CollectDrawItems(const render::RenderContext& context, render::DrawList& list) override;
 

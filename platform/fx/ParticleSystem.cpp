@@ -51,7 +51,8 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::Emit(int count) {
-    const Vector3 origin = worldSpace && gameObject() != nullptr ? transform()->position() : Vector3{};
+    const Vector3 origin =
+        worldSpace && gameObject() != nullptr ? transform()->position() : Vector3{};
     for (int i = 0; i < count; ++i) Birth(origin);
 }
 
@@ -66,8 +67,8 @@ void ParticleSystem::Birth(const Vector3& origin) {
         p.position += Vector3{r * std::cos(a), r * std::sin(a), 0.0f};
     }
     const float half = std::clamp(spreadDegrees, 0.0f, 360.0f) * 0.5f;
-    const float degrees = half > 0.0f ? directionDegrees + core::Random::Range(-half, half)
-                                      : directionDegrees;
+    const float degrees =
+        half > 0.0f ? directionDegrees + core::Random::Range(-half, half) : directionDegrees;
     const float radians = degrees * core::Mathf::PI / 180.0f;
     const float speed = startSpeed.Draw();
     p.velocity = {std::cos(radians) * speed, std::sin(radians) * speed, 0.0f};
@@ -184,7 +185,8 @@ void ParticleSystem::CollectDrawItems(const render::RenderContext&, render::Draw
         m_material->name = "Particles";
     }
     m_material->SetMainTexture(texture ? texture : ParticleTextures::SoftDot());
-    m_material->blend = additive ? render::BlendState::Additive() : render::BlendState::AlphaBlend();
+    m_material->blend =
+        additive ? render::BlendState::Additive() : render::BlendState::AlphaBlend();
     if (m_meshDirty) {
         // A mesh still held by a draw list of this frame is left to it; the next is new.
         if (m_mesh.use_count() > 1) m_mesh = std::make_shared<render::Mesh>();

@@ -26,7 +26,8 @@ std::shared_ptr<render::Texture2D> Make(int size, float (*alphaAt)(int, int, int
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const float a = std::clamp(alphaAt(x, y, size), 0.0f, 1.0f);
-            texture->SetPixel32(x, y, {255, 255, 255, static_cast<std::uint8_t>(std::lround(a * 255.0f))});
+            texture->SetPixel32(
+                x, y, {255, 255, 255, static_cast<std::uint8_t>(std::lround(a * 255.0f))});
         }
     }
     texture->Apply();

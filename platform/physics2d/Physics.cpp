@@ -54,8 +54,9 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::u
             float t = 0.0f;
             float u = 0.0f;
             float v = 0.0f;
-            if (!HitTriangle(ray, world.MultiplyPoint(vertices[ia]), world.MultiplyPoint(vertices[ib]),
-                             world.MultiplyPoint(vertices[ic]), t, u, v)) {
+            if (!HitTriangle(ray, world.MultiplyPoint(vertices[ia]),
+                             world.MultiplyPoint(vertices[ib]), world.MultiplyPoint(vertices[ic]),
+                             t, u, v)) {
                 continue;
             }
             if (t > best || (found && t == best)) continue;

@@ -94,7 +94,8 @@ TEST_F(ConnectFruitScene, OnlyTheLevelsCompletedSoFarAndTheNextOneAreOpen) {
         int open;  // buttons 1 .. open are interactable
     };
     // A stored count below 0 (a damaged preference) must not lock the first level.
-    for (const Case c : {Case{false, 0, 1}, Case{true, 3, 4}, Case{true, -5, 1}, Case{true, 99, 12}}) {
+    for (const Case c :
+         {Case{false, 0, 1}, Case{true, 3, 4}, Case{true, -5, 1}, Case{true, 99, 12}}) {
         SCOPED_TRACE(c.completed);
         if (c.stored) Prefs::SetInt("Completedlevel", c.completed);
         Open();
@@ -138,7 +139,8 @@ TEST_F(ConnectFruitScene, ADoubleTapOpensTheLevelOnce) {
     }
     backend->RunSeconds(2.0);
     int loads = 0;
-    for (const auto& line : log.Lines()) loads += line.text.find("level 1 with") != std::string::npos;
+    for (const auto& line : log.Lines())
+        loads += line.text.find("level 1 with") != std::string::npos;
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(Rows().size(), 2u);
 }
@@ -206,7 +208,8 @@ TEST_F(ConnectFruitScene, OneSwapWinsTheFirstLevelPaysOneCoinAndStoresProgressBe
     backend->RunSeconds(3.1);
     EXPECT_TRUE(Level()->WinnerPanel->activeSelf());
     backend->RunSeconds(2.0);
-    for (const auto& star : Level()->Stars) EXPECT_FLOAT_EQ(star->transform()->localScale().x, 1.0f);
+    for (const auto& star : Level()->Stars)
+        EXPECT_FLOAT_EQ(star->transform()->localScale().x, 1.0f);
     EXPECT_TRUE(Played("starSound"));
     EXPECT_TRUE(Rows().empty()) << "the rows go once the stars are out";
     EXPECT_EQ(Text(Level()->CoinsScore), std::to_string(before + 1));

@@ -12,16 +12,18 @@ namespace {
 using engine::core::Color;
 using engine::core::Vector3;
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 TEST(ColorHsv, TheHueCircleAtFullSaturationAndBrightness) {
     struct Case {
         float hue;
         Color rgb;
     };
-    const Case cases[] = {{0, {1, 0, 0, 1}},    {60, {1, 1, 0, 1}},  {120, {0, 1, 0, 1}},
-                          {180, {0, 1, 1, 1}},  {240, {0, 0, 1, 1}}, {300, {1, 0, 1, 1}},
-                          {360, {1, 0, 0, 1}},  {-60, {1, 0, 1, 1}}, {30, {1, 0.5f, 0, 1}}};
+    const Case cases[] = {{0, {1, 0, 0, 1}},   {60, {1, 1, 0, 1}},  {120, {0, 1, 0, 1}},
+                          {180, {0, 1, 1, 1}}, {240, {0, 0, 1, 1}}, {300, {1, 0, 1, 1}},
+                          {360, {1, 0, 0, 1}}, {-60, {1, 0, 1, 1}}, {30, {1, 0.5f, 0, 1}}};
     for (const Case& c : cases) {
         const Color got = ColorHsv(c.hue, 1, 1);
         EXPECT_NEAR(got.r, c.rgb.r, 1e-5f) << c.hue;

@@ -1,9 +1,9 @@
-#include "platform/fx/Gradient.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "platform/fx/Gradient.h"
 
 namespace engine::fx {
 namespace {
@@ -17,8 +17,12 @@ TEST(Gradient, BlendsBetweenKeysAndHoldsBeyondThem) {
         Color expected;
     };
     const Case cases[] = {
-        {-1.0f, {1, 0, 0, 1}},  {0.0f, {1, 0, 0, 1}},   {0.25f, {1, 0, 0, 1}},
-        {0.5f, {0.5f, 0, 0.5f, 1}}, {0.75f, {0, 0, 1, 1}}, {2.0f, {0, 0, 1, 1}},
+        {-1.0f, {1, 0, 0, 1}},
+        {0.0f, {1, 0, 0, 1}},
+        {0.25f, {1, 0, 0, 1}},
+        {0.5f, {0.5f, 0, 0.5f, 1}},
+        {0.75f, {0, 0, 1, 1}},
+        {2.0f, {0, 0, 1, 1}},
         {std::numeric_limits<float>::quiet_NaN(), {1, 0, 0, 1}},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,3 @@
-#include "platform/fx/LineRenderer.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/fx/LineRenderer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderTexture.h"
@@ -55,8 +54,8 @@ TEST(LineMesh, CornersAreMitredAndHairpinsLimited) {
     ExpectNear(mesh.vertices()[2], {0.9f, 0.1f, 0}, "inner corner");
     ExpectNear(mesh.vertices()[3], {1.1f, -0.1f, 0}, "outer corner");
     // Straight back: the miter would be endless; it stays at twice the width.
-    LineRenderer::BuildMesh(std::vector<Vector3>{{0, 0, 0}, {1, 0, 0}, {0, 0.001f, 0}}, 0.2f,
-                            0.2f, white, mesh);
+    LineRenderer::BuildMesh(std::vector<Vector3>{{0, 0, 0}, {1, 0, 0}, {0, 0.001f, 0}}, 0.2f, 0.2f,
+                            white, mesh);
     for (const Vector3& v : mesh.vertices()) {
         EXPECT_LE(std::fabs(v.x - 0.5f), 0.5f + 0.2f + 1e-4f);
         EXPECT_LE(std::fabs(v.y), 0.2f + 1e-4f);
@@ -72,8 +71,8 @@ TEST(LineMesh, RepeatedPointsAndShortLinesGiveNoNaN) {
     for (const Vector3& v : mesh.vertices()) {
         EXPECT_FALSE(std::isnan(v.x) || std::isnan(v.y));
     }
-    LineRenderer::BuildMesh(std::vector<Vector3>{{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {2, 0, 0}},
-                            0.1f, 0.1f, Gradient(), mesh);
+    LineRenderer::BuildMesh(std::vector<Vector3>{{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {2, 0, 0}}, 0.1f,
+                            0.1f, Gradient(), mesh);
     for (const Vector3& v : mesh.vertices()) EXPECT_NEAR(std::fabs(v.y), 0.05f, 1e-5f);
     LineRenderer::BuildMesh(std::vector<Vector3>{{0, 0, 0}}, 0.1f, 0.1f, Gradient(), mesh);
     EXPECT_EQ(mesh.vertexCount(), 0);

@@ -1,5 +1,3 @@
-#include "platform/fx/ParticleSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
+#include "platform/fx/ParticleSystem.h"
 #include "platform/fx/ParticleTextures.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"

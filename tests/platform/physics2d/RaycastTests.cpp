@@ -1,5 +1,3 @@
-#include "platform/physics2d/Physics.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +8,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 #include "platform/physics2d/MeshCollider.h"
+#include "platform/physics2d/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderTexture.h"
@@ -44,8 +43,11 @@ TEST_F(RaycastTest, AHitOnAQuadReportsTheTextureCoordinate) {
         Vector2 at;
         Vector2 uv;
     };
-    const Case cases[] = {{{0, 0}, {0, 0}}, {{4, 2}, {1, 1}}, {{1, 1.5f}, {0.25f, 0.75f}},
-                          {{3, 0.5f}, {0.75f, 0.25f}}, {{2, 1}, {0.5f, 0.5f}}};
+    const Case cases[] = {{{0, 0}, {0, 0}},
+                          {{4, 2}, {1, 1}},
+                          {{1, 1.5f}, {0.25f, 0.75f}},
+                          {{3, 0.5f}, {0.75f, 0.25f}},
+                          {{2, 1}, {0.5f, 0.5f}}};
     for (const Case& c : cases) {
         RaycastHit hit;
         ASSERT_TRUE(Physics::Raycast(Down(c.at.x, c.at.y), hit)) << c.at.x << "," << c.at.y;
