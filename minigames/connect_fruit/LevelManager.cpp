@@ -246,19 +246,16 @@ std::vector<int> LevelManager::ShuffleList(const std::vector<int>& originalList)
     return result;
 }
 
-void LevelManager::GenerateImages() {
+int LevelManager::RowsToFill() const {
+    const GameObject* grid = FruitesParent.Get();
+    return grid == nullptr ? 0 : std::min(grid->childCount(), FruitCount());
+}
+
+void LevelManager::FillRows(const std::vector<int>& left, const std::vector<int>& right) {
     GameObject* grid = FruitesParent.Get();
     if (grid == nullptr) return;
-    const int n = std::min(grid->childCount(), FruitCount());
-    std::vector<int> remaining;
-    for (int id = 0; id < FruitCount(); ++id) remaining.push_back(id);
-    std::vector<int> right;
-    for (int r = 0; r < n; ++r) {
-        const int at = engine::core::Random::Range(0, static_cast<int>(remaining.size()));
-        right.push_back(remaining[static_cast<std::size_t>(at)]);
-        remaining.erase(remaining.begin() + at);
-    }
-    const std::vector<int> left = ShuffleList(right);
+    const int n = std::min(
+        {grid->childCount(), static_cast<int>(left.size()), static_cast<int>(right.size())});
     for (int r = 0; r < n; ++r) {
         auto* row = grid->GetChild(r)->GetComponent<FruitInfo>();
         if (row == nullptr) continue;
@@ -267,6 +264,102 @@ void LevelManager::GenerateImages() {
         row->SetImage(Fruites[static_cast<std::size_t>(l)], l,
                       Fruites[static_cast<std::size_t>(rt)], rt);
     }
+}
+
+void LevelManager::GenerateImages() {
+    const int n = RowsToFill();
+    std::vector<int> remaining;
+    for (int id = 0; id < FruitCount(); ++id) remaining.push_back(id);
+    std::vector<int> right;
+    for (int r = 0; r < n; ++r) {
+        const int at = engine::core::Random::Range(0, static_cast<int>(remaining.size()));
+        right.push_back(remaining[static_cast<std::size_t>(at)]);
+        remaining.erase(remaining.begin() + at);
+    }
+    FillRows(ShuffleList(right), right);
+}
+
+bool LevelManager::GenerateImages1() {
+    const int n = RowsToFill();
+    std::vector<int> right;
+    int rows = 0;
+    for (int r = 0; r < n; ++r) {
+        if (++rows > kMaxIterations) {
+            Log::Error("Max iterations reached in randomFruits loop.");
+            return false;
+        }
+        // Redraw until a fruit not drawn yet comes up; the redraws are bounded too, so a
+        // level can never hang here.
+        int id = -1;
+        for (int draw = 0; draw <= kMaxIterations; ++draw) {
+            const int candidate = engine::core::Random::Range(0, FruitCount());
+            if (std::find(right.begin(), right.end(), candidate) == right.end()) {
+                id = candidate;
+                break;
+            }
+        }
+        if (id < 0) {
+            Log::Error("Max iterations reached in randomFruits loop.");
+            return false;
+        }
+        right.push_back(id);
+    }
+    FillRows(ShuffleList(right), right);
+    return true;
+}
+
+std::vector<int> LevelManager::DrawDistinctIds(int n) {
+    int counter = 0;
+    std::vector<int> drawn;  // kept in ascending order, as a set
+    while (static_cast<int>(drawn.size()) < n) {
+        if (++counter > kMaxIterations) {
+            Log::Error("Max iterations reached in randomFruits loop.");
+            return {};
+        }
+        const int id = engine::core::Random::Range(0, FruitCount());
+        const auto at = std::lower_bound(drawn.begin(), drawn.end(), id);
+        if (at == drawn.end() || *at != id) drawn.insert(at, id);
+    }
+    std::vector<int> ordered;
+    while (!drawn.empty()) {
+        if (++counter > kMaxIterations) {
+            Log::Error("Max iterations reached in randomFruits loop 1.");
+            return {};
+        }
+        const int at = engine::core::Random::Range(0, static_cast<int>(drawn.size()));
+        ordered.push_back(drawn[static_cast<std::size_t>(at)]);
+        drawn.erase(drawn.begin() + at);
+    }
+    return ordered;
+}
+
+bool LevelManager::GenerateImages2() {
+    const int n = RowsToFill();
+    const std::vector<int> right = DrawDistinctIds(n);
+    if (static_cast<int>(right.size()) != n) return false;
+    FillRows(ShuffleList(right), right);
+    return true;
+}
+
+bool LevelManager::GenerateImages3() {
+    const int n = RowsToFill();
+    const std::vector<int> right = DrawDistinctIds(n);
+    if (static_cast<int>(right.size()) != n) return false;
+    // One cycle through every row, so every left half moves away from its right half.
+    std::vector<int> left = right;
+    for (int j = n - 1; j >= 1; --j) {
+        int k = j;
+        for (int tries = 0; k == j; ++tries) {
+            if (tries >= kMaxIterations) {
+                Log::Error("Max iterations reached in loop 2.");
+                return false;
+            }
+            k = engine::core::Random::Range(0, j + 1);
+        }
+        std::swap(left[static_cast<std::size_t>(j)], left[static_cast<std::size_t>(k)]);
+    }
+    FillRows(left, right);
+    return true;
 }
 
 void LevelManager::ClearImageParent() {

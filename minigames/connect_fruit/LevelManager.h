@@ -88,6 +88,12 @@ public:
     bool DoFadeEffect(std::function<void()> action);
     engine::core::Routine LoadLevel(int index);
     void GenerateImages();
+    // Alternative generators with the same result: each gives up after 10,000 draws with an
+    // error line, leaving the rows as they were. Returns whether the rows were filled.
+    bool GenerateImages1();
+    bool GenerateImages2();
+    bool GenerateImages3();
+    static constexpr int kMaxIterations = 10000;
     // originalList reordered so that no element keeps its position (when it has 2 or more),
     // drawn from the app's seeded generator.
     static std::vector<int> ShuffleList(const std::vector<int>& originalList);
@@ -124,6 +130,12 @@ protected:
 private:
     // Clamps the authored data to what the scene can show, with one log line per fix.
     void CheckAuthoredData();
+    // Gives row r the left half of fruit left[r] and the right half of fruit right[r].
+    void FillRows(const std::vector<int>& left, const std::vector<int>& right);
+    // How many rows to fill: the rows there are, at most one per fruit picture.
+    int RowsToFill() const;
+    // n distinct fruit ids drawn as GenerateImages2 draws them, or empty after too many draws.
+    std::vector<int> DrawDistinctIds(int n);
     void SetFadeAlpha(float alpha);
     void BlockInput(bool block);
     void ShowPanel(const engine::core::Ref<engine::core::GameObject>& panel, bool show);

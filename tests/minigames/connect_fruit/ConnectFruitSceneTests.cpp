@@ -127,6 +127,29 @@ TEST_F(ConnectFruitScene, ALevelShowsItsTitleItsRowsAndNoRowStartsWhole) {
     EXPECT_FALSE(Level()->LevelsPage->activeSelf());
 }
 
+// The alternative generators keep the same contract: distinct fruits, no row starts whole.
+TEST_F(ConnectFruitScene, EveryGeneratorFillsTheRowsWithNoRowWhole) {
+    Prefs::SetInt("Completedlevel", 11);
+    Open();
+    Play(12);  // 12 rows of 14 fruits
+    using Generator = bool (LevelManager::*)();
+    for (Generator generate : {&LevelManager::GenerateImages1, &LevelManager::GenerateImages2,
+                               &LevelManager::GenerateImages3}) {
+        for (int round = 0; round < 20; ++round) {
+            ASSERT_TRUE((Level()->*generate)());
+            std::vector<int> rights;
+            for (FruitInfo* row : Rows()) {
+                EXPECT_NE(row->LeftDisplay->ID, row->RightDisplay->ID);
+                rights.push_back(row->RightDisplay->ID);
+            }
+            ASSERT_EQ(rights.size(), 12u);
+            std::sort(rights.begin(), rights.end());
+            EXPECT_EQ(std::unique(rights.begin(), rights.end()), rights.end());
+        }
+    }
+    EXPECT_FALSE(Logged("Max iterations"));
+}
+
 TEST_F(ConnectFruitScene, ADoubleTapOpensTheLevelOnce) {
     Open();
     const auto centre = backend->ScreenCentreOf("LevelButton1");
