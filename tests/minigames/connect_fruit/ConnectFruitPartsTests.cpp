@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "minigames/connect_fruit/CustomGridLayout2.h"
 #include "minigames/connect_fruit/CustomGridLayoutGroup.h"
 #include "minigames/connect_fruit/GlobalEvents.h"
 #include "minigames/connect_fruit/LevelManager.h"
@@ -160,6 +161,38 @@ TEST_F(GridFixture, TheLastRowIsCentredAndTheGridSettles) {
     // Two cells of 195 side by side, the third centred below them.
     EXPECT_FLOAT_EQ(cells[2]->anchoredPosition().x - cells[0]->anchoredPosition().x,
                     (195.0f + 10.0f) * 0.5f);
+}
+
+}  // namespace
+}  // namespace colorwood
+
+namespace colorwood {
+namespace {
+
+// A column-first grid: the last, short column is moved down to the middle, and a column of
+// three is spread by SpaceY.
+TEST(CustomGridLayout2, TheLastColumnIsCentredAndThreeAreSpread) {
+    engine::core::Log::SetEcho(false);
+    engine::core::Engine engine;
+    RectTransform* rect = RectTransform::Create("Grid");
+    rect->SetSizeDelta({300, 500});
+    auto* grid = rect->gameObject()->AddComponent<CustomGridLayout2>();
+    grid->SetStartAxis(engine::ui::GridLayoutGroup::Axis::Vertical);
+    grid->SetConstraint(engine::ui::GridLayoutGroup::Constraint::FixedColumnCount);
+    grid->SetConstraintCount(3);
+    grid->SpaceY = 40.0f;
+    for (int i = 0; i < 8; ++i) RectTransform::Create("Cell", rect->gameObject());
+    grid->RunLayout(true);
+    grid->RunLayout(true);
+    EXPECT_EQ(grid->cellSize(), (Vector2{100, 100}));
+    const auto& cells = grid->rectChildren();
+    // Columns of three: 0-2, 3-5, 6-7. Five cells fit the height, so the last 8 mod 5 = 3
+    // cells (5, 6, 7) move down by (500 - 300) / 2; the first of them 20 more, the last 20 less.
+    const float top = cells[0]->anchoredPosition().y;
+    EXPECT_FLOAT_EQ(cells[6]->anchoredPosition().y, top - 100.0f);
+    EXPECT_FLOAT_EQ(cells[5]->anchoredPosition().y, top - 200.0f - 100.0f - 20.0f);
+    EXPECT_FLOAT_EQ(cells[7]->anchoredPosition().y, top - 100.0f - 100.0f + 20.0f);
+    EXPECT_FLOAT_EQ(cells[4]->anchoredPosition().y, top - 100.0f) << "earlier cells stay";
 }
 
 }  // namespace

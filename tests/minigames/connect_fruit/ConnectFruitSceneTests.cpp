@@ -12,10 +12,13 @@
 #include "minigames/connect_fruit/FruitInfo.h"
 #include "minigames/connect_fruit/GlobalEvents.h"
 #include "minigames/connect_fruit/LevelManager.h"
+#include "minigames/connect_fruit/SoundPlayTime.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/backends/AppRuntime.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
+#include "platform/io/Resources.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Text.h"
 #include "tests/app_shell/scenes/SpineHarness.h"
@@ -308,6 +311,31 @@ TEST_F(ConnectFruitScene, LeavingClearsTheInstancesAndTheSubscriptions) {
     EXPECT_FALSE(LevelManager::instance);
     EXPECT_FALSE(ConnectFruitSound::instance);
     EXPECT_EQ(GlobalEvents::HandlerCount(), 0);
+}
+
+TEST_F(ConnectFruitScene, ADelayedSoundPlaysAfterItsWaitAndRepeatsWhenLooping) {
+    Open();
+    auto clip = engine::io::Resources::LoadAudioClip("Sounds/starSound");
+    ASSERT_TRUE(clip);
+    for (bool looping : {false, true}) {
+        GameObject* object = GameObject::Create("Delayed");
+        object->AddComponent<engine::audio::AudioSource>();
+        auto* delayed = object->AddComponent<SoundPlayTime>();
+        delayed->sound01 = clip;
+        delayed->waitTime = 1.0f;
+        delayed->loopCheck = looping;
+        delayed->loopWaitTime = 2.0f;
+        backend->TakeStartedSounds();
+        backend->RunSeconds(0.9);
+        EXPECT_FALSE(Played("starSound"));
+        backend->RunSeconds(0.2);
+        EXPECT_TRUE(Played("starSound")) << "after waitTime";
+        backend->RunSeconds(2.0);
+        EXPECT_EQ(Played("starSound"), looping) << "again loopWaitTime later only when looping";
+        EXPECT_EQ(object->GetComponent<SoundPlayTime>() != nullptr, looping)
+            << "a single play removes the component";
+        engine::core::Object::Destroy(object);
+    }
 }
 
 TEST_F(ConnectFruitScene, DropIsSkippedRightAfterValidDropAndMutingKeepsThePreviousSound) {
