@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "minigames/fireworks/Line.h"
 #include "minigames/fireworks/Line2.h"
 #include "minigames/fireworks/LineDraw.h"
+#include "minigames/fireworks/LineFireWorks.h"
 #include "minigames/fireworks/RandomFire.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
+#include "platform/fx/LineRenderer.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
@@ -268,6 +271,58 @@ TEST_F(FireWorksScene, AFingerOnATouchScreenDraws) {
     backend->RunFrames(1);
     EXPECT_FALSE(draw->activeLine);
     EXPECT_EQ(Count("Fire line "), 1) << "the line burns";
+}
+
+// The glow-line controller, on the same sky with LineDraw switched off: smoothed lines that
+// burst once, and nothing drawn from a press on a button.
+class GlowLines : public FireWorksScene {
+protected:
+    void SetUpGlow() {
+        Open();
+        draw->SetEnabled(false);
+        engine::core::ConstructionScope building;
+        glow = GameObject::Create("GlowDrawing")->AddComponent<LineFireWorks>();
+        glow->time = 0.05f;
+        glow->lineTemplate = [](GameObject* parent, Vector3) {
+            GameObject* object = GameObject::Create("Glow line", parent);
+            object->AddComponent<engine::fx::LineRenderer>();
+            object->AddComponent<Line>();
+            return object;
+        };
+        glow->burstTemplates = {draw->Fire[0]};  // records into bursts
+    }
+    LineFireWorks* glow = nullptr;
+};
+
+TEST_F(GlowLines, ASmoothedLineBurnsAlongItsCurveAndBurstsOnce) {
+    SetUpGlow();
+    Drag({100, 300}, {400, 500}, 12);
+    GameObject* line = GameObject::Find("GlowDrawing/Glow line 1").Get();
+    ASSERT_NE(line, nullptr);
+    Line* glowLine = line->GetComponent<Line>();
+    EXPECT_GE(glowLine->bezierDrawingPoints.size(), glowLine->points.size());
+    const std::size_t steps = glowLine->bezierDrawingPoints.size();
+    EXPECT_EQ(line->layer(), 8);
+    backend->RunSeconds(glow->time * static_cast<float>(steps) + 0.3);
+    EXPECT_EQ(bursts.size(), 1u) << "one burst, when one drawing point is left";
+    EXPECT_FALSE(GameObject::Find("GlowDrawing/Glow line 1"));
+
+    ASSERT_TRUE(backend->Tap("FireButton"));
+    EXPECT_EQ(glow->CountOrder, 1) << "a press on a button draws no line";
+}
+
+TEST_F(GlowLines, FiveDrawingPointsBurstOnTheFifthStep) {
+    SetUpGlow();
+    GameObject* object = glow->lineTemplate(glow->gameObject(), {});
+    Line* line = object->GetComponent<Line>();
+    line->bezierDrawingPoints = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
+    line->FireWorksSetting(0.5f, Color{0, 1, 0, 1}, {});
+    backend->RunSeconds(1.9);
+    EXPECT_TRUE(bursts.empty());
+    backend->RunSeconds(0.2);
+    ASSERT_EQ(bursts.size(), 1u);
+    EXPECT_EQ(bursts[0]->GetComponent<engine::fx::ParticleSystem>()->startColorMin,
+              (Color{0, 1, 0, 1}));
 }
 
 TEST_F(FireWorksScene, LeavingStoresDemoCompleteAndClearsTheInstance) {
