@@ -3,6 +3,7 @@
 // second:
 //   fireworks/stress   six strokes drawn in two seconds, then their burns and bursts (a dozen
 //                      bursts alive at the peak), 300 frames
+//   fireworks/idle     the same sky with nothing drawn, 120 frames: the renderer's share
 //   connect_fruit/drag an 8-row level with one half dragged in circles over the rows, 240
 //                      frames; also counts the components before and after the drag (nothing
 //                      may be created per frame) and the grid's cell size (no relayout)
@@ -45,6 +46,7 @@ struct Figures {
 };
 
 Figures g_fireworks;
+Figures g_idle;
 Figures g_fruit;
 
 std::unique_ptr<engine::headless::HeadlessBackend> Boot(const std::string& dir) {
@@ -114,6 +116,18 @@ void FireworksStress(benchmark::State& state) {
     }
 }
 
+// The same sky with nothing drawn: what the frame costs without lines and particles.
+void FireworksIdle(benchmark::State& state) {
+    for (auto _ : state) {
+        auto backend = Boot("/tmp/colorwood-bench-fireworks-idle");
+        engine::core::SceneManager::LoadScene("FireWorks");
+        backend->RunFrames(10);
+        Figures figures;
+        for (int frame = 0; frame < 120; ++frame) figures.frameMs.push_back(TimedFrame(*backend));
+        g_idle = figures;
+    }
+}
+
 void FruitDrag(benchmark::State& state) {
     for (auto _ : state) {
         auto backend = Boot("/tmp/colorwood-bench-fruit");
@@ -166,8 +180,12 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("connect_fruit/drag", FruitDrag)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("fireworks/idle", FireworksIdle)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    Print("fireworks/idle", g_idle);
     Print("fireworks/stress", g_fireworks);
     Print("connect_fruit/drag", g_fruit);
     return 0;

@@ -92,9 +92,9 @@ struct BurstLook {
 
 // The bursts at the end of a line: a round peony, an even ring, a drooping willow.
 constexpr BurstLook kBursts[] = {
-    {"Peony", 90, {2.2f, 3.0f}, {1.0f, 1.6f}, {0.22f, 0.4f}, -1.2f, 0.8f},
-    {"Ring", 60, {2.6f, 2.6f}, {1.2f, 1.2f}, {0.28f, 0.28f}, -0.6f, 0.5f},
-    {"Willow", 70, {1.0f, 2.2f}, {1.8f, 2.6f}, {0.16f, 0.26f}, -1.8f, 1.2f},
+    {"Peony", 90, {2.2f, 3.0f}, {1.0f, 1.6f}, {0.1f, 0.18f}, -1.2f, 0.8f},
+    {"Ring", 60, {2.6f, 2.6f}, {1.2f, 1.2f}, {0.12f, 0.12f}, -0.6f, 0.5f},
+    {"Willow", 70, {1.0f, 2.2f}, {1.8f, 2.6f}, {0.08f, 0.13f}, -1.8f, 1.2f},
 };
 
 // Caps on the particles one effect keeps alive.
@@ -107,6 +107,8 @@ LineDraw::Template BurstTemplate(const BurstLook& look) {
         GameObject* object = nullptr;
         ParticleSystem* p = MakeParticles(look.name, parent, at, &object);
         p->playOnAwake = false;  // colored by the line first
+        // Round embers fill their quads, so many stay cheap to draw.
+        p->texture = engine::fx::ParticleTextures::SoftDot();
         p->bursts = {{0.0f, look.count}};
         p->duration = 0.1f;
         p->startSpeed = look.speed;
@@ -133,7 +135,7 @@ LineDraw::Template FountainTemplate(Color from, Color to, float spread) {
         p->startSpeed = {4.5f, 6.5f};
         p->spreadDegrees = spread;
         p->startLifetime = {1.2f, 1.8f};
-        p->startSize = {0.18f, 0.34f};
+        p->startSize = {0.14f, 0.26f};
         p->gravity = {0.0f, -4.0f};
         p->maxParticles = kBurstParticles;
         return object;
@@ -188,7 +190,7 @@ void BuildFireWorksScene(engine::core::Scene&) {
         p->startColorMax = Rgb(255, 190, 80);
         p->startSpeed = {0.3f, 1.2f};
         p->startLifetime = {0.25f, 0.5f};
-        p->startSize = {0.14f, 0.28f};
+        p->startSize = {0.1f, 0.2f};
         p->gravity = {0.0f, -1.0f};
         p->maxParticles = kSparkParticles;
         return object;
