@@ -8,6 +8,8 @@
 #include "coloring_book/ColoringScene.h"
 #include "coloring_book/TextureStore.h"
 #include "home/HomeScene.h"
+#include "minigames/connect_fruit/ConnectFruitScene.h"
+#include "minigames/fireworks/FireWorksScene.h"
 #include "minigames/jumping/JumpingScene.h"
 #include "minigames/shadow/ShadowScene.h"
 #include "platform/backends/AppRuntime.h"
@@ -25,8 +27,8 @@ void RegisterAppScenes() {
         SceneManager::Register(mode, BuildModeScreen);
     SceneManager::Register(SceneNames::Shadow, BuildShadowScene);
     SceneManager::Register(SceneNames::Jumping, BuildJumpingScene);
-    for (const char* mode : {SceneNames::ConnectFruit, SceneNames::Fireworks})
-        SceneManager::Register(mode, BuildModeScreen);
+    SceneManager::Register(SceneNames::ConnectFruit, BuildConnectFruitScene);
+    SceneManager::Register(SceneNames::Fireworks, BuildFireWorksScene);
     // The toolkit's showcase, for development; nothing in the app leads there.
     SceneManager::Register(SceneNames::Showcase, BuildShowcaseScene);
 

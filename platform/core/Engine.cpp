@@ -117,6 +117,12 @@ void Engine::Frame(double realDeltaSeconds) {
         }
     }
 
+    // Objects destroyed so far this frame are gone before anything draws, so neither the
+    // picture nor an end-of-frame routine (which waits "until the old ones are gone") sees
+    // them; what the render hooks and those routines destroy goes at the end of the frame.
+    m_phase = LoopPhase::Destruction;
+    FlushDestroyed();
+
     m_phase = LoopPhase::Render;
     RunHooks(FramePhase::Render);
 

@@ -59,8 +59,9 @@ public:
 
     // Runs one frame that took realDeltaSeconds (the headless backend passes exactly 1/60):
     // pending scene activation, Input hooks, Update (Start first for newcomers), AfterUpdate
-    // hooks, Physics hooks, delayed calls and routine resumption, LateUpdate, Render hooks, end-of-frame
-    // routines, destruction. Calling it from inside a frame logs an error and does nothing.
+    // hooks, Physics hooks, delayed calls and routine resumption, LateUpdate, destruction, Render
+    // hooks, end-of-frame routines, destruction again. Calling it from inside a frame logs an
+    // error and does nothing.
     void Frame(double realDeltaSeconds);
 
     // Asks the program to end once the current frame is over: the backend's loop stops at

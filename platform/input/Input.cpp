@@ -89,13 +89,16 @@ void Input::Apply(const InputEvent& event, std::vector<int>& changed) {
         case K::TouchDown:
             changed.push_back(ChangeKey(event));
             FingerDown(event.id, event.position);
+            if (event.id == 0) MouseFromFinger(event.position, true);
             return;
         case K::TouchMove:
             FingerMove(event.id, event.position);
+            if (event.id == 0 && FindFinger(0) != nullptr) m_mouse = event.position;
             return;
         case K::TouchUp:
             changed.push_back(ChangeKey(event));
             FingerUp(event.id, event.position);
+            if (event.id == 0) MouseFromFinger(event.position, false);
             return;
         case K::Wheel:
             m_wheel += event.wheel;
@@ -107,6 +110,13 @@ void Input::Apply(const InputEvent& event, std::vector<int>& changed) {
             m_closeRequested = true;
             return;
     }
+}
+
+void Input::MouseFromFinger(core::Vector2 at, bool pressed) {
+    m_mouse = at;
+    if (pressed && !m_buttons[0]) m_buttonsDown[0] = true;
+    if (!pressed && m_buttons[0]) m_buttonsUp[0] = true;
+    m_buttons[0] = pressed;
 }
 
 Input::Finger* Input::FindFinger(int id) {

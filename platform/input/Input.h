@@ -51,7 +51,9 @@ struct InputEvent {
 //
 // A press and a release of the same finger or button that arrive within one frame are spread
 // over two frames, so the app always sees the press (a quick tap on a fast machine is not lost).
-// On a desktop without a touch screen the left mouse button also acts as finger 0.
+// On a desktop without a touch screen the left mouse button also acts as finger 0; on a touch
+// screen finger 0 also acts as the left mouse button and moves the mouse position, so code
+// that reads the mouse works under a finger too.
 class Input {
 public:
     Input();
@@ -96,6 +98,8 @@ private:
     void FingerMove(int id, core::Vector2 at);
     void FingerUp(int id, core::Vector2 at);
     Finger* FindFinger(int id);
+    // Finger 0 pressing (or lifting) the left button at its position.
+    void MouseFromFinger(core::Vector2 at, bool pressed);
 
     std::deque<InputEvent> m_pending;
     std::vector<Finger> m_fingers;

@@ -44,6 +44,7 @@ public:
     void SetEase(EaseFunction curve);
     void SetTime(TweenTime time) { m_time = time; }
     void SetTarget(const void* target) { m_target = target; }
+    void SetOwner(const void* owner) { m_owner = owner; }
     // Asked before the tween reads or writes its target; once it answers false the tween
     // dies silently, running none of its callbacks (they would reach the same target).
     void SetGuard(std::function<bool()> guard) { m_guard = std::move(guard); }
@@ -54,6 +55,7 @@ public:
     void SetOnKill(std::function<void()> f) { m_onKill = std::move(f); }
 
     const void* Target() const { return m_target; }
+    const void* Owner() const { return m_owner; }
     TweenTime Time() const { return m_time; }
     bool IsAlive() const { return !m_dead; }
     bool IsPaused() const { return m_paused; }
@@ -144,6 +146,7 @@ private:
     EaseFunction m_curve;
     TweenTime m_time = TweenTime::Scaled;
     const void* m_target = nullptr;
+    const void* m_owner = nullptr;
     std::function<bool()> m_guard;
     std::function<void()> m_onStart;
     std::function<void()> m_onUpdate;

@@ -42,6 +42,11 @@ public:
     Self& SetTarget(const void* target) {
         return With([&](Tween& t) { t.SetTarget(target); });
     }
+    // Who started the tween (a scene's controller, the app-lifetime wallet), for
+    // KillByOwner: a scene that clears its own tweens leaves everybody else's running.
+    Self& SetOwner(const void* owner) {
+        return With([&](Tween& t) { t.SetOwner(owner); });
+    }
     // While `alive` answers true the target exists; once it answers false the tween dies
     // without writing to the target or running any callback.
     Self& SetGuard(std::function<bool()> alive) {

@@ -118,6 +118,17 @@ int TweenManager::KillByTarget(const void* target, bool complete) {
     return hits;
 }
 
+int TweenManager::KillByOwner(const void* owner, bool complete) {
+    if (owner == nullptr) return 0;
+    int hits = 0;
+    for (const auto& tween : LiveTopLevel()) {
+        if (!tween->IsAlive() || tween->Owner() != owner) continue;
+        tween->Kill(complete);
+        ++hits;
+    }
+    return hits;
+}
+
 int TweenManager::KillAll(bool complete) {
     int hits = 0;
     // Round 0 kills what was running; later rounds kill what the callbacks started meanwhile,

@@ -98,6 +98,10 @@ public:
     // complete = true jumps each to its end and runs its OnComplete first. Returns how
     // many tweens were hit.
     int KillByTarget(const void* target, bool complete = false);
+    // Kills every top-level tween (sequences with what they hold) whose owner is `owner`
+    // (SetOwner); complete = true jumps each to its end first. Tweens of other owners, such as
+    // an app-lifetime object's flying coin, keep running. Returns how many were hit.
+    int KillByOwner(const void* owner, bool complete = false);
     // Kills every tween. With complete = true each first jumps to its end and runs its
     // OnComplete. Tweens started by callbacks while this runs are killed too (without
     // completing), so nothing is running when it returns.

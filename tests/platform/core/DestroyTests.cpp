@@ -28,11 +28,12 @@ TEST(Destroy, ObjectStaysReachableUntilTheEndOfTheFrameAndHandlesEmptyAfter) {
     std::weak_ptr<void> token = recorder->LifeToken();
     f.Frames(1);
 
-    // Destroyed from a component's Update; checked later in the same frame from a hook.
+    // Destroyed from a component's Update; checked later in the same frame from a hook (before
+    // rendering, when destruction takes effect).
     auto* killer = GameObject::Create("Killer")->AddComponent<Recorder>(&f.journal, "K");
     killer->onUpdate = [parentRef] { Object::Destroy(parentRef.Get()); };
     bool checkedInFrame = false;
-    f.engine.AddFrameHook(engine::core::FramePhase::Render, [&] {
+    f.engine.AddFrameHook(engine::core::FramePhase::AfterUpdate, [&] {
         if (checkedInFrame || !parentRef || !parentRef->IsDestroyPending()) return;
         checkedInFrame = true;
         EXPECT_TRUE(parentRef);

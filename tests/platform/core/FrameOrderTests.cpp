@@ -41,9 +41,41 @@ TEST(FrameOrder, PhasesRunInTheirFixedOrder) {
     f.journal.clear();
     f.Frames(1);
     EXPECT_EQ(f.journal, (Journal{"hook:Input", "R:Update", "hook:AfterUpdate", "hook:Physics",
-                                  "delayed call",
-                                  "routine:NextFrame", "R:LateUpdate", "hook:Render",
-                                  "routine:EndOfFrame", "B:OnDisable", "B:OnDestroy"}));
+                                  "delayed call", "routine:NextFrame", "R:LateUpdate", "B:OnDisable",
+                                  "B:OnDestroy", "hook:Render", "routine:EndOfFrame"}));
+}
+
+// Destruction runs twice a frame: before rendering, so neither the picture nor an end-of-frame
+// routine sees what Update, routines or LateUpdate destroyed; and at the end, for what the
+// render hooks and the end-of-frame routines destroyed themselves.
+TEST(FrameOrder, DestructionRunsBeforeRenderingAndAfterTheEndOfFrameRoutines) {
+    EngineFixture f;
+    auto* recorder = GameObject::Create("A")->AddComponent<Recorder>(&f.journal);
+    f.Frames(1);
+    GameObject* parent = GameObject::Create("Rows");
+    for (int i = 0; i < 3; ++i) GameObject::Create("Row", parent);
+    int seenChildren = -1;
+    auto rebuild = [](GameObject* rows, int* seen, Journal* out) -> Routine {
+        for (int i = 0; i < rows->childCount(); ++i) Object::Destroy(rows->GetChild(i));
+        co_await WaitForEndOfFrame();
+        *seen = rows->childCount();
+        Object::Destroy(GameObject::Create("Late")->AddComponent<Recorder>(out, "L"));
+    };
+    f.engine.AddFrameHook(FramePhase::Render, [&] {
+        if (seenChildren != -1) return;
+        f.journal.push_back("render sees " + std::to_string(parent->childCount()));
+    });
+    bool started = false;
+    recorder->onUpdate = [&] {
+        if (started) return;
+        started = true;
+        recorder->StartCoroutine(rebuild(parent, &seenChildren, &f.journal));
+    };
+    f.journal.clear();
+    f.Frames(1);
+    EXPECT_EQ(seenChildren, 0) << "the end-of-frame routine still saw the destroyed rows";
+    EXPECT_EQ(f.journal, (Journal{"R:Update", "R:LateUpdate", "render sees 0", "L:Awake",
+                                  "L:OnEnable", "L:OnDisable", "L:OnDestroy"}));
 }
 
 TEST(FrameOrder, HooksMayRemoveThemselvesAndOthersWhileRunning) {

@@ -296,7 +296,7 @@ TEST(Routine, AwaitsAnAsyncOperationUntilItIsDone) {
     EXPECT_EQ(immediate, 4) << "a finished operation goes straight on";
 }
 
-TEST(Routine, EndOfFrameComesAfterLateUpdateAndBeforeDestruction) {
+TEST(Routine, EndOfFrameComesAfterLateUpdateAndDestruction) {
     EngineFixture f;
     GameObject* object = GameObject::Create("Owner");
     auto* recorder = object->AddComponent<Recorder>(&f.journal);
@@ -312,7 +312,7 @@ TEST(Routine, EndOfFrameComesAfterLateUpdateAndBeforeDestruction) {
     Object::Destroy(GameObject::Create("Doomed")->AddComponent<Recorder>(&f.journal, "D"));
     f.Frames(2);
     EXPECT_EQ(f.journal, (Journal{"D:Awake", "D:OnEnable", "R:Update", "R:LateUpdate",
-                                  "end of frame 1", "D:OnDisable", "D:OnDestroy", "R:Update",
+                                  "D:OnDisable", "D:OnDestroy", "end of frame 1", "R:Update",
                                   "R:LateUpdate", "end of frame 2"}));
 }
 

@@ -60,6 +60,45 @@ TEST(Input, WithATouchScreenTheMouseIsOnlyAMouse) {
     EXPECT_TRUE(Input::touchSupported());
 }
 
+// Code written for the mouse (a drawing surface, a flying coin's start) must work under a
+// finger: finger 0 presses the left button and moves the mouse; other fingers do not.
+TEST(Input, OnATouchScreenFingerZeroDrivesTheMouse) {
+    Input input;
+    input.SetTouchScreenPresent(true);
+    input.Push(Event(K::TouchDown, 1, 300, 300));
+    input.BeginFrame();
+    EXPECT_FALSE(Input::GetMouseButton(0)) << "a second finger is not the mouse";
+    EXPECT_FLOAT_EQ(Input::mousePosition().x, 0);
+
+    input.Push(Event(K::TouchDown, 0, 40, 50));
+    input.BeginFrame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_FLOAT_EQ(Input::mousePosition().x, 40);
+    EXPECT_FLOAT_EQ(Input::mousePosition().y, 50);
+    EXPECT_EQ(Input::touchCount(), 2);
+
+    input.Push(Event(K::TouchMove, 0, 45, 58));
+    input.Push(Event(K::TouchMove, 1, 900, 900));
+    input.BeginFrame();
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_FLOAT_EQ(Input::mousePosition().x, 45);
+    EXPECT_FLOAT_EQ(Input::mousePosition().y, 58);
+
+    input.Push(Event(K::TouchUp, 0, 47, 60));
+    input.BeginFrame();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_FLOAT_EQ(Input::mousePosition().x, 47);
+
+    // A move of a finger that is no longer down leaves the mouse where it is.
+    input.Push(Event(K::TouchMove, 0, 500, 500));
+    input.BeginFrame();
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+    EXPECT_FLOAT_EQ(Input::mousePosition().x, 47);
+}
+
 TEST(Input, APressAndReleaseInOneFrameAreSeenOnTwoFrames) {
     Input input;
     input.Push(Event(K::MouseDown, 0, 5, 5));

@@ -397,6 +397,39 @@ TEST_F(TweenTest, KillByTargetWithCompletionJumpsToTheEnd) {
     EXPECT_EQ(completes, 1);
 }
 
+// A scene clearing its own tweens must leave the app-lifetime wallet's flying coin moving,
+// including a sequence the scene owns and a tween the scene's completion starts unowned.
+TEST_F(TweenTest, KillByOwnerLeavesOtherOwnersRunning) {
+    int scene = 0;
+    int wallet = 0;
+    float coin = 0.0f;
+    float fade = 0.0f;
+    float board = 0.0f;
+    int coinCompletes = 0;
+    tweens.To([&] { return coin; }, [&](float v) { coin = v; }, 1.0f, 1.0f)
+        .SetOwner(&wallet)
+        .OnComplete([&] { ++coinCompletes; });
+    tweens.To([&] { return fade; }, [&](float v) { fade = v; }, 1.0f, 1.0f).SetOwner(&scene);
+    auto slide = tweens.To([&] { return board; }, [&](float v) { board = v; }, 2.0f, 1.0f);
+    tweens.Sequence().AppendInterval(0.5f).Append(slide).SetOwner(&scene);
+    Value(4.0f, 1.0f);  // nobody's
+    Run(0.25f);
+    EXPECT_EQ(tweens.KillByOwner(&scene), 2);
+    EXPECT_EQ(tweens.KillByOwner(nullptr), 0) << "unowned tweens are not one owner's";
+    const float frozenFade = fade;
+    Run(1.0f);
+    EXPECT_EQ(fade, frozenFade);
+    EXPECT_EQ(board, 0.0f);
+    EXPECT_EQ(coin, 1.0f);
+    EXPECT_EQ(coinCompletes, 1);
+    EXPECT_EQ(value, 4.0f);
+
+    Value(2.0f, 1.0f).SetOwner(&scene);
+    Run(0.25f);
+    EXPECT_EQ(tweens.KillByOwner(&scene, true), 1);
+    EXPECT_EQ(value, 2.0f) << "completing kills jump to the end";
+}
+
 TEST_F(TweenTest, KillAllAndCompleteAll) {
     int completes = 0;
     for (int i = 0; i < 3; ++i) Value(1.0f, 1.0f).OnComplete([&] { ++completes; });

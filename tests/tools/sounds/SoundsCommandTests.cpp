@@ -23,6 +23,7 @@ std::vector<std::uint8_t> Bytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+// The folder carries the process id: other checkouts on the same machine run these tests too.
 class SoundsCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
