@@ -5,6 +5,7 @@
 #include "app_shell/services/SceneSwitch.h"
 #include "app_shell/showcase/ShowcaseScene.h"
 #include "app_shell/standins/ModeScreens.h"
+#include "color_by_number/mode/ByNumberScenes.h"
 #include "home/HomeScene.h"
 #include "platform/backends/AppRuntime.h"
 #include "platform/core/SceneManager.h"
@@ -16,9 +17,11 @@ void RegisterAppScenes() {
     // The build order: the launch scene is index 0 and the home scene index 1.
     SceneManager::Register(SceneNames::Launch, BuildLaunchScene);
     SceneManager::Register(SceneNames::Home, BuildHomeScene);
-    for (const char* mode : {SceneNames::Coloring, SceneNames::ByNumberGallery,
-                             SceneNames::ByNumberBoard, SceneNames::Glow, SceneNames::Shadow,
-                             SceneNames::Jumping, SceneNames::ConnectFruit, SceneNames::Fireworks})
+    SceneManager::Register(SceneNames::Coloring, BuildModeScreen);
+    SceneManager::Register(SceneNames::ByNumberGallery, bynumber::BuildGalleryScene);
+    SceneManager::Register(SceneNames::ByNumberBoard, bynumber::BuildBoardScene);
+    for (const char* mode : {SceneNames::Glow, SceneNames::Shadow, SceneNames::Jumping,
+                             SceneNames::ConnectFruit, SceneNames::Fireworks})
         SceneManager::Register(mode, BuildModeScreen);
     // The toolkit's showcase, for development; nothing in the app leads there.
     SceneManager::Register(SceneNames::Showcase, BuildShowcaseScene);
