@@ -109,6 +109,7 @@ engine::core::Routine ByNumberGameManager::UpdateImages() {
             const std::string key = InstanceInfo::ProgressKey(tile->CategoryName, tile->ImageName);
             if (engine::io::File::Exists(path) && Prefs::HasKey(key)) {
                 if (auto texture = LoadSavedImage(path)) {
+                    Log::Info("By number: shows the saved picture of " + key);
                     tile->UpdateImage(texture);
                     tile->LockImage(false);
                 }

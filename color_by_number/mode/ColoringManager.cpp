@@ -189,6 +189,9 @@ void ColoringManager::InitialImage() {
             button->transform()->SetLocalScale({0, 0, 0});
             if (button->toggle && ColorsGroup) button->toggle->SetGroup(ColorsGroup.Get());
             button->Set(shapesData->colors[index], shape.colorIndex);
+            // Scripts and tests tap the buttons by their number.
+            button->gameObject()->SetName("ColorButton" +
+                                          std::to_string(std::int64_t(shape.colorIndex) + 1));
             button->Count = 1;
             button->ColoredCount = shape.Colored ? 1 : 0;
             ColorsButton.emplace_back(button);

@@ -5,7 +5,7 @@
 namespace colorwood::bynumber {
 
 std::string InstanceInfo::CategoryName = "Animals";
-std::string InstanceInfo::ImageName;
+std::string InstanceInfo::ImageName = "L01";
 
 std::string InstanceInfo::ProgressKey(const std::string& category, const std::string& image) {
     return category + "-" + image;
@@ -17,7 +17,7 @@ std::string InstanceInfo::ThumbnailPath(const std::string& category, const std::
 
 void InstanceInfo::Reset() {
     CategoryName = "Animals";
-    ImageName.clear();
+    ImageName = "L01";
 }
 
 }  // namespace colorwood::bynumber

@@ -8,7 +8,7 @@ namespace colorwood::bynumber {
 // outlives the scene switch between them; lost when the app ends.
 struct InstanceInfo {
     static std::string CategoryName;  // initially "Animals"
-    static std::string ImageName;     // "L01" ...
+    static std::string ImageName;     // "L01" ... (the first picture until one is chosen)
 
     // Preference key of the picture's progress: CategoryName + "-" + ImageName.
     static std::string ProgressKey(const std::string& category, const std::string& image);
