@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "color_by_number/mode/ColoringManager.h"
 #include "color_by_number/mode/SetColor.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
 #include "platform/io/Resources.h"
 #include "platform/render/Texture2D.h"
 #include "platform/tween/TweenManager.h"
@@ -156,7 +158,7 @@ void BuildResultPanel(GameObject* canvas, ColoringManager* manager) {
     RectTransform* panel = Fill("GameOverPanel", canvas);
     Paint(panel, Rgb(20, 30, 60, 170), true);
     RectTransform* card = Place("Card", panel->gameObject(), {0.5f, 0.5f}, {0, 60}, {900, 1100});
-    Picture(card, "Panel");
+    Paint(card, Rgb(255, 250, 240));
     auto* picture =
         Place("DisplayImage", card->gameObject(), {0.5f, 0.5f}, {0, 110}, {680, 680})
             ->gameObject()
@@ -166,6 +168,10 @@ void BuildResultPanel(GameObject* canvas, ColoringManager* manager) {
                "", [owner] {
                    if (owner) owner->SaveImageToGallery();
                });
+    MakeButton("ReplayButton", card->gameObject(), {0.5f, 0.0f}, {0, 150}, {170, 170}, "IconPlay",
+               "", [owner] {
+                   if (owner) owner->ReplayColoring();
+               });
     MakeButton("CloseResultButton", card->gameObject(), {0.5f, 0.0f}, {200, 150}, {170, 170},
                "IconClose", "", [owner] {
                    if (owner) owner->BackToGamePlay();
@@ -173,6 +179,50 @@ void BuildResultPanel(GameObject* canvas, ColoringManager* manager) {
                true);
     panel->gameObject()->SetActive(false);
     manager->GameOverPanel = panel->gameObject();
+}
+
+// The celebration of a finished picture: "Great job!" and confetti raining over the board for
+// a few seconds. Returns what starts it.
+std::function<void()> BuildConfetti(GameObject* canvas, ColoringManager* manager) {
+    RectTransform* layer = Fill("Confetti", canvas);
+    Label(Place("Praise", layer->gameObject(), {0.5f, 1.0f}, {0, -330}, {1000, 200})->gameObject(),
+          "Great job!", 130, Rgb(235, 95, 140))
+        ->raycastTarget = false;
+    std::vector<Ref<RectTransform>> pieces;
+    const Color colors[] = {Rgb(255, 90, 90), Rgb(255, 200, 60), Rgb(90, 200, 120),
+                            Rgb(80, 160, 255), Rgb(200, 120, 255)};
+    for (int i = 0; i < 30; ++i) {
+        RectTransform* piece = Place("Piece", layer->gameObject(), {0, 1}, {0, 0}, {34, 22});
+        Paint(piece, colors[i % 5]);
+        pieces.emplace_back(piece);
+    }
+    layer->gameObject()->SetActive(false);
+    manager->Confetti = layer->gameObject();
+    const Ref<GameObject> confetti(layer->gameObject());
+    return [confetti, pieces] {
+        if (!confetti) return;
+        confetti->SetActive(true);
+        auto& tweens = engine::tween::TweenManager::Main();
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const Ref<RectTransform> piece = pieces[i];
+            if (!piece) continue;
+            const float x = engine::core::Random::Range(40.0f, 1040.0f);
+            piece->SetAnchoredPosition({x, engine::core::Random::Range(0.0f, 300.0f)});
+            tweens
+                .To([piece] { return piece ? piece->anchoredPosition() : Vector2{}; },
+                    [piece](Vector2 v) {
+                        if (piece) piece->SetAnchoredPosition(v);
+                    },
+                    Vector2{x + engine::core::Random::Range(-120.0f, 120.0f), -2000.0f},
+                    engine::core::Random::Range(2.0f, 3.0f))
+                .SetEase(engine::tween::Ease::Linear)
+                .SetTarget(piece.Get())
+                .SetGuard(piece);
+        }
+        tweens.Sequence().AppendInterval(3.2f).AppendCallback([confetti] {
+            if (confetti) confetti->SetActive(false);
+        });
+    };
 }
 
 }  // namespace
@@ -255,6 +305,7 @@ void BuildBoardScene(engine::core::Scene&) {
     manager->ScoreDisplay = coins->gameObject();
 
     BuildResultPanel(canvas, manager);
+    manager->OnFinished = BuildConfetti(canvas, manager);
 }
 
 }  // namespace colorwood::bynumber

@@ -371,6 +371,7 @@ void ColoringManager::FindUncoloredShape() {
 void ColoringManager::GameOver() {
     Log::Info("GameOver");
     m_state = BoardState::Finished;
+    if (OnFinished) OnFinished();
     if (panZoom) panZoom->ResetZoom();
     StopHints();
     if (ScoreDisplay) ScoreDisplay->SetActive(true);
@@ -386,7 +387,54 @@ void ColoringManager::GameOver() {
     }
 }
 
-void ColoringManager::ShowSharePanel() { StartCoroutine(ShowSharePanelRoutine()); }
+void ColoringManager::ReplayColoring() {
+    SoundManager::Play(Sound::Click);
+    if (m_state != BoardState::Finished || listColoredShape.empty()) return;
+    if (GameOverPanel && GameOverPanel->activeSelf()) BackToGamePlay();
+    if (panZoom) panZoom->ResetZoom();
+    m_state = BoardState::Replaying;
+    // The highlight would mark the shapes the replay has not reached yet.
+    if (HighlightImage) HighlightImage->gameObject()->SetActive(false);
+    for (Shape& shape : shapesData->shapes) {
+        if (shape.colorIndex >= 0) shape.Colored = false;
+    }
+    RefreshAll();
+    m_replaying = true;
+    m_replay = StartCoroutine(ReplayRoutine());
+}
+
+engine::core::Routine ColoringManager::ReplayRoutine() {
+    const std::vector<std::int32_t> order = listColoredShape;
+    const double step = std::min(0.15, double(ReplaySeconds) / double(order.size()));
+    for (const std::int32_t id : order) {
+        co_await engine::core::WaitForSeconds(step);
+        Shape& shape = shapesData->shapes[std::size_t(id)];
+        shape.Colored = true;
+        for (CustomImage* layer : {customImage.Get(), SpecialImage.Get(), HighlightImage.Get()}) {
+            if (layer) layer->RecolorShape(id);
+        }
+        if (NumbersText) NumbersText->HideNumber(id);
+    }
+    m_replaying = false;
+    m_state = BoardState::Finished;
+    if (HighlightImage) HighlightImage->gameObject()->SetActive(true);
+}
+
+void ColoringManager::StopReplay() {
+    if (!m_replaying) return;
+    StopCoroutine(m_replay);
+    m_replaying = false;
+    // Whatever the replay had not reached yet is colored again at once.
+    for (const std::int32_t id : listColoredShape) shapesData->shapes[std::size_t(id)].Colored = true;
+    m_state = BoardState::Finished;
+    if (HighlightImage) HighlightImage->gameObject()->SetActive(true);
+    RefreshAll();
+}
+
+void ColoringManager::ShowSharePanel() {
+    StopReplay();
+    StartCoroutine(ShowSharePanelRoutine());
+}
 
 engine::core::Routine ColoringManager::ShowSharePanelRoutine() {
     if (SoundManager::instance && !SoundManager::instance->Muet) {
@@ -435,6 +483,7 @@ void ColoringManager::SaveImageToGallery() {
 
 void ColoringManager::Clear() {
     if (m_state == BoardState::Loading || m_state == BoardState::Failed) return;
+    StopReplay();
     SoundManager::Play(Sound::Undo);
     if (Confetti) Confetti->SetActive(false);
     if (ScoreDisplay) ScoreDisplay->SetActive(false);
@@ -465,6 +514,7 @@ void ColoringManager::Clear() {
 
 void ColoringManager::Back() {
     SoundManager::Play(Sound::Close);
+    StopReplay();
     if (panZoom) panZoom->ResetZoom();
     StopHints();
     if (CompletEffectObject) CompletEffectObject->SetActive(false);

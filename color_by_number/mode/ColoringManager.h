@@ -37,7 +37,7 @@ class SetColor;
 // closes and the child is taken back to the gallery.
 class ColoringManager : public engine::core::Component, public IScoreDisplay {
 public:
-    enum class BoardState { Loading, Playing, Finished, Failed };
+    enum class BoardState { Loading, Playing, Finished, Replaying, Failed };
 
     // The live board, empty when none is open.
     static engine::core::Ref<ColoringManager> instance;
@@ -79,6 +79,10 @@ public:
     engine::core::Ref<PanZoom> panZoom;
     engine::core::Ref<engine::ui::Text> Score;
     engine::core::Ref<engine::core::GameObject> ScoreDisplay;
+    // The scene's celebration of a finished picture (its confetti and praise), if any.
+    std::function<void()> OnFinished;
+    // Seconds a whole replay of the coloring takes at most.
+    float ReplaySeconds = 4.0f;
 
     BoardState state() const { return m_state; }
     const ShapeLocator& locator() const { return m_locator; }
@@ -101,6 +105,9 @@ public:
     // Restart the picture; leave the board.
     void Clear();
     void Back();
+    // A finished picture colors itself again, shape by shape in the child's order, as a short
+    // time-lapse; taps wait until it is over. Nothing happens before the picture is finished.
+    void ReplayColoring();
     void Save();
     void LocalSaveImage();
     void OpenCoinsPanel();
@@ -119,6 +126,8 @@ protected:
 private:
     engine::core::Routine LoadImageFromDevice(std::shared_ptr<const DataLoader::Bytes> bytes);
     engine::core::Routine ShowSharePanelRoutine();
+    engine::core::Routine ReplayRoutine();
+    void StopReplay();
     void InitialImage();
     void FailLoad(const std::string& why);
     void RestartHints();
@@ -131,6 +140,8 @@ private:
     ShapeLocator m_locator;
     std::string m_category;
     std::string m_image;
+    engine::core::RoutineHandle m_replay{};
+    bool m_replaying = false;
 };
 
 }  // namespace colorwood::bynumber

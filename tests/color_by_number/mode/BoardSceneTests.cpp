@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,37 @@ TEST_F(Board, TheLastShapeEndsThePictureWithFiftyCoinsOnce) {
     backend->RunSeconds(3.0);
     EXPECT_EQ(Prefs::GetInt("Score"), before + ColoringManager::kReward);
     EXPECT_TRUE(Logged("Vehicles-L03 was rewarded before"));
+}
+
+TEST_F(Board, AFinishedPictureReplaysItsColoringInTheChildsOrder) {
+    for (int index = 7; index >= 0; --index) {
+        Button(index + 1)->OnPointerClick(*std::make_unique<engine::ui::PointerEventData>());
+        ColorAllOf(index);
+    }
+    ASSERT_EQ(board()->state(), ColoringManager::BoardState::Finished);
+    const std::vector<std::int32_t> order = board()->listColoredShape;
+    EXPECT_EQ(order.front(), ShapesOf(7)[0]);
+    board()->ReplayColoring();
+    EXPECT_EQ(board()->state(), ColoringManager::BoardState::Replaying);
+    EXPECT_FALSE(Colored(order.front()));
+    // Taps wait while the replay runs.
+    board()->TapAt(0, 0);
+    backend->RunSeconds(0.2);
+    EXPECT_TRUE(Colored(order.front()));
+    EXPECT_FALSE(Colored(order.back()));
+    backend->RunSeconds(board()->ReplaySeconds + 0.5);
+    EXPECT_EQ(board()->state(), ColoringManager::BoardState::Finished);
+    for (const int id : order) EXPECT_TRUE(Colored(id)) << id;
+    EXPECT_EQ(board()->listColoredShape, order);
+
+    // Leaving in the middle of a replay keeps the whole picture.
+    board()->ReplayColoring();
+    backend->RunSeconds(0.2);
+    ASSERT_TRUE(backend->Tap("BackButton"));
+    ASSERT_TRUE(RunUntilScene("HomeColoringNumber"));
+    const auto saved = JsonHelper::FromJson(Prefs::GetString("Vehicles-L03"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(*saved, order);
 }
 
 TEST_F(Board, LeavingKeepsTheProgressAndReopeningRestoresIt) {

@@ -40,7 +40,7 @@ protected:
 TEST_F(Gallery, TheFirstTwentyPicturesOfAPageAreFreeAndTheRestCostCoins) {
     OpenGallery();
     for (int k = 1; k <= 24; ++k) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "Animals-L%02d", k);
         ByNumberImageInfo* tile = Tile(name);
         ASSERT_TRUE(tile) << name;
