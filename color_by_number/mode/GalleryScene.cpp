@@ -90,7 +90,7 @@ void BuildGalleryScene(engine::core::Scene&) {
     GameObject* area = safe->gameObject();
 
     Label(Place("Title", area, {0.5f, 1.0f}, {0, -110}, {560, 150})->gameObject(),
-          "Color by number", 80, Rgb(235, 95, 140));
+          "Color by number", 64, Rgb(235, 95, 140));
     MakeButton("BackButton", area, {0, 1}, {110, -110}, {150, 150}, "IconBack", "",
                [owner] {
                    if (owner) owner->BackToHome();
