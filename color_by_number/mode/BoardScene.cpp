@@ -164,15 +164,19 @@ void BuildResultPanel(GameObject* canvas, ColoringManager* manager) {
             ->gameObject()
             ->AddComponent<engine::ui::RawImage>();
     manager->DisplayImage = picture;
-    MakeButton("SaveButton", card->gameObject(), {0.5f, 0.0f}, {-200, 150}, {170, 170}, "IconSave",
+    MakeButton("SaveButton", card->gameObject(), {0.5f, 0.0f}, {-300, 150}, {170, 170}, "IconSave",
                "", [owner] {
                    if (owner) owner->SaveImageToGallery();
                });
-    MakeButton("ReplayButton", card->gameObject(), {0.5f, 0.0f}, {0, 150}, {170, 170}, "IconPlay",
+    MakeButton("ShareButton", card->gameObject(), {0.5f, 0.0f}, {-100, 150}, {170, 170},
+               "IconShare", "", [owner] {
+                   if (owner) owner->ShareImage();
+               });
+    MakeButton("ReplayButton", card->gameObject(), {0.5f, 0.0f}, {100, 150}, {170, 170}, "IconPlay",
                "", [owner] {
                    if (owner) owner->ReplayColoring();
                });
-    MakeButton("CloseResultButton", card->gameObject(), {0.5f, 0.0f}, {200, 150}, {170, 170},
+    MakeButton("CloseResultButton", card->gameObject(), {0.5f, 0.0f}, {300, 150}, {170, 170},
                "IconClose", "", [owner] {
                    if (owner) owner->BackToGamePlay();
                },

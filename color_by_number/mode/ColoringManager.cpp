@@ -21,7 +21,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/io/Resources.h"
+#include "platform/io/Directory.h"
+#include "platform/io/File.h"
+#include "platform/io/Paths.h"
 #include "platform/plugins/PhotoGallery.h"
+#include "platform/plugins/ShareSheet.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Texture2D.h"
 #include "platform/tween/TweenManager.h"
@@ -479,6 +483,29 @@ void ColoringManager::SaveImageToGallery() {
     } catch (const std::exception& error) {
         Log::Error(std::string("By number: the picture was not saved: ") + error.what());
     }
+}
+
+void ColoringManager::ShareImage() {
+    SoundManager::Play(Sound::Click);
+    const std::string folder = engine::io::Paths::PersistentData();
+    // Only this screen's own share files go: other PNG files in the folder may be a child's.
+    const std::string suffix = "_My Shared Art.png";
+    if (const auto files = engine::io::Directory::ListFiles(folder, suffix)) {
+        for (const std::string& file : *files) engine::io::File::Delete(file);
+    }
+    std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%H%M%S%d%m%y", std::localtime(&now));
+    const std::string path = folder + "/" + stamp + suffix;
+    const auto picture =
+        BoardSnapshot::Render({customImage.Get(), SpecialImage.Get(), OutlineImage.Get()});
+    std::string error;
+    if (!BoardSnapshot::WritePng(*picture, path, error)) {
+        Log::Error("By number: nothing to share: " + error);
+        return;
+    }
+    // A failure of the share sheet is logged by it and otherwise ignored.
+    engine::plugins::ShareSheet().AddFile(path).SetTitle("Select sharing app").Show();
 }
 
 void ColoringManager::Clear() {

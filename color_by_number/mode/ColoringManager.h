@@ -102,6 +102,9 @@ public:
     void ShowSharePanel();
     void BackToGamePlay();
     void SaveImageToGallery();
+    // Hands the picture to the share sheet as persistent data folder + "/" + time +
+    // "_My Shared Art.png", after removing the earlier share files.
+    void ShareImage();
     // Restart the picture; leave the board.
     void Clear();
     void Back();

@@ -14,6 +14,8 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "platform/io/File.h"
+#include "platform/io/Paths.h"
+#include "platform/plugins/ShareSheet.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/EventData.h"
 #include "tests/color_by_number/mode/ByNumberFixture.h"
@@ -206,6 +208,23 @@ TEST_F(Board, ClearThenBackWritesNothingAndKeepsTheOldThumbnail) {
     ASSERT_TRUE(RunUntilScene("HomeColoringNumber"));
     EXPECT_FALSE(Prefs::HasKey("Vehicles-L03"));
     EXPECT_TRUE(engine::io::File::Exists(thumbnail));
+}
+
+TEST_F(Board, SharingHandsOverOneFreshPictureAndKeepsOtherFiles) {
+    const std::string folder = engine::io::Paths::PersistentData();
+    ASSERT_TRUE(engine::io::File::WriteAllBytes(folder + "/010101010101_My Shared Art.png",
+                                                std::vector<std::uint8_t>{1}));
+    ASSERT_TRUE(engine::io::File::WriteAllBytes(folder + "/drawing.png", std::vector<std::uint8_t>{2}));
+    engine::plugins::ShareSheet::ClearShown();
+    board()->ShareImage();
+    const auto shown = engine::plugins::ShareSheet::Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Select sharing app");
+    ASSERT_EQ(shown[0].files.size(), 1u);
+    EXPECT_NE(shown[0].files[0].find("_My Shared Art.png"), std::string::npos);
+    EXPECT_TRUE(engine::io::File::Exists(shown[0].files[0]));
+    EXPECT_FALSE(engine::io::File::Exists(folder + "/010101010101_My Shared Art.png"));
+    EXPECT_TRUE(engine::io::File::Exists(folder + "/drawing.png"));
 }
 
 TEST_F(Board, TheWheelZoomStaysWithinTheLimits) {
