@@ -7,6 +7,7 @@
 #include "app_shell/standins/ModeScreens.h"
 #include "coloring_book/ColoringScene.h"
 #include "coloring_book/TextureStore.h"
+#include "color_by_number/mode/ByNumberScenes.h"
 #include "home/HomeScene.h"
 #include "minigames/connect_fruit/ConnectFruitScene.h"
 #include "minigames/fireworks/FireWorksScene.h"
@@ -23,7 +24,9 @@ void RegisterAppScenes() {
     SceneManager::Register(SceneNames::Launch, BuildLaunchScene);
     SceneManager::Register(SceneNames::Home, BuildHomeScene);
     SceneManager::Register(SceneNames::Coloring, BuildColoringScene);
-    for (const char* mode : {SceneNames::ByNumberGallery, SceneNames::ByNumberBoard, SceneNames::Glow})
+    SceneManager::Register(SceneNames::ByNumberGallery, bynumber::BuildGalleryScene);
+    SceneManager::Register(SceneNames::ByNumberBoard, bynumber::BuildBoardScene);
+    for (const char* mode : {SceneNames::Glow})
         SceneManager::Register(mode, BuildModeScreen);
     SceneManager::Register(SceneNames::Shadow, BuildShadowScene);
     SceneManager::Register(SceneNames::Jumping, BuildJumpingScene);

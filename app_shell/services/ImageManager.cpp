@@ -144,6 +144,34 @@ std::optional<ImageManager::Catalog> ImageManager::Parse(std::string_view text, 
         LockOf(patternList[i], pattern.LockedByCoins, pattern.Coins, "pattern", i);
         catalog.patterns.push_back(std::move(pattern));
     }
+    const json& byNumber = ArrayOf(*root, "ByNumberCategories");
+    for (std::size_t i = 0; i < byNumber.size(); ++i) {
+        const json& entry = byNumber[i];
+        const std::optional<std::string> name = engine::io::Json::GetString(entry, "CategoryName");
+        const auto names = entry.is_object() ? entry.find("ImageNames") : entry.end();
+        // A name becomes a resource path, so only plain names are taken.
+        auto plain = [](const std::string& text) {
+            return !text.empty() && text.find_first_of("/\\.") == std::string::npos;
+        };
+        if (!name || !plain(*name) || names == entry.end() || !names->is_array()) {
+            engine::core::Log::Error("Catalog: by-number category " + std::to_string(i) +
+                                     " skipped (it needs a CategoryName and ImageNames)");
+            continue;
+        }
+        ByNumberCategory category;
+        category.CategoryName = *name;
+        for (const json& image : *names) {
+            if (image.is_string() && plain(image.get<std::string>())) {
+                category.ImageNames.push_back(image.get<std::string>());
+            } else {
+                engine::core::Log::Error("Catalog: a picture of by-number category " + *name +
+                                         " skipped (not a plain name)");
+            }
+        }
+        category.Price = int(std::max<std::int64_t>(
+            0, std::min<std::int64_t>(1000000, engine::io::Json::GetInteger(entry, "Price").value_or(0))));
+        catalog.ByNumberCategories.push_back(std::move(category));
+    }
     return catalog;
 }
 
@@ -183,6 +211,7 @@ void ImageManager::Fill(const Catalog& c) {
     moreGame = c.moreGame;
     stickers = c.stickers;
     patterns = c.patterns;
+    ByNumberCategories = c.ByNumberCategories;
 }
 
 void ImageManager::Awake() { engine::core::ClaimAppLifetimeInstance(this, instance); }

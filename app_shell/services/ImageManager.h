@@ -66,6 +66,16 @@ public:
         int Coins = 0;
     };
 
+    // A category of by-number pictures, in gallery order. Each picture's name ("L01") names its
+    // level, its outline and, with every "L" as "S", its special texture under
+    // "<CategoryName>/"; pictures from position kFreeByNumberPictures on cost Price coins until
+    // bought.
+    struct ByNumberCategory {
+        std::string CategoryName = "Null";
+        std::vector<std::string> ImageNames;
+        int Price = 0;
+    };
+    static constexpr int kFreeByNumberPictures = 20;
     // The template's data: the catalog's fields in order.
     struct Catalog {
         std::vector<Category> Categories;
@@ -73,6 +83,7 @@ public:
         std::vector<MoreGame> moreGame;
         std::vector<Stickers> stickers;
         std::vector<Patterns> patterns;
+        std::vector<ByNumberCategory> ByNumberCategories;
     };
 
     // An asynchronous load of a template: done from the frame after it was asked for, with
@@ -96,6 +107,7 @@ public:
     std::vector<MoreGame> moreGame;
     std::vector<Stickers> stickers;
     std::vector<Patterns> patterns;
+    std::vector<ByNumberCategory> ByNumberCategories;
 
     // The resource name of the catalog template.
     static constexpr const char* kTemplateName = "ImageManager";

@@ -148,4 +148,26 @@ Mesh Mesh::Quad(core::Rect rect) {
     return mesh;
 }
 
+namespace {
+
+template <class T>
+bool WriteRange(std::vector<T>& target, int first, std::span<const T> values) {
+    if (first < 0 || std::size_t(first) > target.size() ||
+        values.size() > target.size() - std::size_t(first)) {
+        return false;
+    }
+    std::copy(values.begin(), values.end(), target.begin() + first);
+    return true;
+}
+
+}  // namespace
+
+bool Mesh::SetColorsAt(int first, std::span<const core::Color32> colors) {
+    return WriteRange(m_colors, first, colors);
+}
+
+bool Mesh::SetUVsAt(int first, std::span<const core::Vector2> uv) {
+    return WriteRange(m_uv, first, uv);
+}
+
 }  // namespace engine::render

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,12 @@ public:
     void SetColors(std::vector<core::Color32> colors);
     void SetColors(const std::vector<core::Color>& colors);
     void SetUVs(std::vector<core::Vector2> uv);
+    // Rewrites the colors (or texture coordinates) of vertices first .. first + size - 1 in
+    // place, for a graphic that changes a few vertices of a large mesh. Returns false and
+    // changes nothing when that range is not within the mesh or the array is not there
+    // (empty, so every vertex reads the default).
+    bool SetColorsAt(int first, std::span<const core::Color32> colors);
+    bool SetUVsAt(int first, std::span<const core::Vector2> uv);
     void SetNormals(std::vector<core::Vector3> normals);
     void SetTangents(std::vector<core::Vector4> tangents);
     // Index triples into the vertices. A count that is not a multiple of 3 or an index outside

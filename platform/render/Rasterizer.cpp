@@ -555,8 +555,24 @@ void Rasterizer::Draw(Texture2D& target, std::span<const RasterVertex> vertices,
         pass.textured = &textured;
     }
 
+    // Under the UI shader's straight alpha blend a triangle whose three vertices are fully
+    // transparent leaves every pixel as it was (the output alpha is the vertex alpha times the
+    // texel's), so it is not rasterized at all: layers that hide most of their shapes this
+    // way cost only what they show.
+    const BlendState blend = drawn.blend;
+    const BlendState alphaBlend = BlendState::AlphaBlend();
+    const bool skipClear = builtIn == BuiltInShader::UIDefault && blend.enabled &&
+                           blend.srcColor == alphaBlend.srcColor &&
+                           blend.dstColor == alphaBlend.dstColor &&
+                           blend.srcAlpha == alphaBlend.srcAlpha &&
+                           blend.dstAlpha == alphaBlend.dstAlpha;
     std::size_t t = 0;
     while (t + 2 < indices.size()) {
+        if (skipClear && !(vertices[indices[t]].color.a > 0.0f) &&
+            !(vertices[indices[t + 1]].color.a > 0.0f) && !(vertices[indices[t + 2]].color.a > 0.0f)) {
+            t += 3;
+            continue;
+        }
         if (pass.textured && rectangles && t + 5 < indices.size() &&
             DrawTexturedRectangle(pass, vertices, &indices[t])) {
             t += 6;

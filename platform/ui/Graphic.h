@@ -85,6 +85,9 @@ protected:
     // Fills vh with this graphic's vertices and triangles. The default is one quad over the
     // rectangle in color.
     virtual void OnPopulateMesh(VertexHelper& vh);
+    // The mesh as last built, not rebuilt first, for a subclass that patches a few vertices
+    // in place (Mesh::SetColorsAt) instead of rebuilding a large mesh.
+    render::Mesh& EditBuiltMesh() { return *m_mesh; }
 
     void OnRectTransformDimensionsChange() override { SetVerticesDirty(); }
     void OnEnable() override;

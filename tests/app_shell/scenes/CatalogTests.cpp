@@ -1,5 +1,7 @@
+#include <vector>
 #include <string>
 
+#include "platform/io/Resources.h"
 #include "app_shell/services/ImageManager.h"
 #include "platform/render/Texture2D.h"
 #include "tests/app_shell/scenes/SpineHarness.h"
@@ -88,7 +90,42 @@ TEST(CatalogParse, SkipsBadEntriesAndKeepsTheRest) {
     EXPECT_TRUE(log.Contains("Catalog: no list moreGame"));
 }
 
+TEST(CatalogParse, ByNumberCategoriesTakeOnlyPlainNames) {
+    engine::core::LogCapture log;
+    const auto catalog = ImageManager::Parse(R"({
+        "ByNumberCategories": [
+          {"CategoryName": "Sea", "Price": 25, "ImageNames": ["L01", "../L02", 3, "L03"]},
+          {"CategoryName": "../Up", "ImageNames": ["L01"]},
+          {"CategoryName": "Sky", "Price": -4, "ImageNames": []},
+          {"CategoryName": "Moon"}]
+    })");
+    ASSERT_TRUE(catalog);
+    ASSERT_EQ(catalog->ByNumberCategories.size(), 2u);
+    EXPECT_EQ(catalog->ByNumberCategories[0].ImageNames, (std::vector<std::string>{"L01", "L03"}));
+    EXPECT_EQ(catalog->ByNumberCategories[0].Price, 25);
+    EXPECT_EQ(catalog->ByNumberCategories[1].CategoryName, "Sky");
+    EXPECT_EQ(catalog->ByNumberCategories[1].Price, 0);
+    EXPECT_EQ(log.Count("skipped"), 4u);
+}
+
 using CatalogTemplate = testing_spine::SpineTest;
+
+TEST_F(CatalogTemplate, ByNumberPicturesNameBuiltLevels) {
+    const auto load = ImageManager::LoadTemplateAsync();
+    backend->RunFrames(1);
+    ASSERT_TRUE(load->asset());
+    const auto& categories = load->asset()->ByNumberCategories;
+    ASSERT_EQ(categories.size(), 2u);
+    for (const auto& category : categories) {
+        EXPECT_GT(category.Price, 0) << category.CategoryName;
+        EXPECT_GE(category.ImageNames.size(), 12u) << category.CategoryName;
+        for (const std::string& name : category.ImageNames) {
+            const std::string base = category.CategoryName + "/" + name;
+            EXPECT_TRUE(engine::io::Resources::LoadBytes(base + "_bytes")) << base;
+            EXPECT_TRUE(engine::io::Resources::LoadTexture(base)) << base;
+        }
+    }
+}
 
 TEST_F(CatalogTemplate, TheAppsTemplateLoadsAFrameLaterWithItsContent) {
     const auto load = ImageManager::LoadTemplateAsync();

@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
     EveryScene, SceneTable,
     ::testing::Values(Route{"Coloring", "Game", "ColorBookButton", "Game", false, "0_Image 0"},
                       Route{"HomeColoringNumber", "Game", "ColorByNumberButton", "Game", false},
-                      Route{"MiniColoringNumber", "HomeColoringNumber", "OpenPictureButton",
+                      Route{"MiniColoringNumber", "HomeColoringNumber", "Animals-L01",
                             "HomeColoringNumber", false},
                       Route{"GlowGame", "Game", "GlowButton", "Game", true},
                       Route{"Game 2", "Game", "PlayShadowButton", "Game", true},

@@ -116,5 +116,37 @@ TEST_F(MaterialTest, MeshKeepsItsArraysConsistent) {
     EXPECT_EQ(mesh.bounds(), Bounds{});
 }
 
+TEST_F(MaterialTest, MeshRewritesAttributeRangesInPlaceOnlyWhenTheyFit) {
+    Mesh mesh;
+    mesh.SetVertices(std::vector<Vector3>(4));
+    const Color32 red{255, 0, 0, 255};
+    const Color32 blue{0, 0, 255, 255};
+    // No color array yet: nothing to rewrite, and none is made up.
+    EXPECT_FALSE(mesh.SetColorsAt(0, std::vector<Color32>{red}));
+    EXPECT_TRUE(mesh.colors().empty());
+
+    mesh.SetColors(std::vector<Color32>(4, blue));
+    mesh.SetUVs(std::vector<Vector2>(4));
+    EXPECT_TRUE(mesh.SetColorsAt(1, std::vector<Color32>{red, red}));
+    EXPECT_EQ(mesh.colors(), (std::vector<Color32>{blue, red, red, blue}));
+    EXPECT_TRUE(mesh.SetUVsAt(3, std::vector<Vector2>{{0.5f, 1}}));
+    EXPECT_EQ(mesh.uv()[3], (Vector2{0.5f, 1}));
+    EXPECT_TRUE(mesh.SetColorsAt(4, std::vector<Color32>{}));
+
+    // Ranges reaching past the end or starting before the first vertex change nothing.
+    struct Case {
+        int first;
+        std::size_t count;
+    };
+    for (const Case c : {Case{3, 2}, Case{-1, 1}, Case{5, 0}, Case{0, 5}}) {
+        EXPECT_FALSE(mesh.SetColorsAt(c.first, std::vector<Color32>(c.count, Color32{})))
+            << c.first << " +" << c.count;
+        EXPECT_FALSE(mesh.SetUVsAt(c.first, std::vector<Vector2>(c.count, Vector2{9, 9})))
+            << c.first << " +" << c.count;
+    }
+    EXPECT_EQ(mesh.colors(), (std::vector<Color32>{blue, red, red, blue}));
+    EXPECT_EQ(mesh.uv(), (std::vector<Vector2>{{0, 0}, {0, 0}, {0, 0}, {0.5f, 1}}));
+}
+
 }  // namespace
 }  // namespace engine::render

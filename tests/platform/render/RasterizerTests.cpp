@@ -9,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Material.h"
+#include "platform/render/Shader.h"
 #include "platform/render/Texture2D.h"
 #include "tests/platform/render/RenderTestSupport.h"
 
@@ -262,6 +263,33 @@ TEST(Rasterizer, VertexColorsInterpolateAtPixelCentres) {
             EXPECT_EQ(target.GetPixel32(x, y), (Color32{v, v, v, 255})) << "pixel " << x << "," << y;
         }
     }
+}
+
+TEST(Rasterizer, UiTrianglesAreSkippedOnlyWhenAllThreeVerticesAreClear) {
+    // Under the UI shader a clear vertex still shares the triangle with visible ones: only a
+    // triangle whose three vertices are clear may be left out.
+    Texture2D target(4, 1);
+    Material ui(Shader::UIDefault());
+    auto quad = MakeQuad({0, 0, 4, 1}, Color{1, 0, 0, 1});
+    quad.vertices[0].color = Color::Clear();
+    quad.vertices[1].color = Color::Clear();
+    Rasterizer rasterizer;
+    rasterizer.DrawTriangles(target, quad.vertices, quad.indices, ui);
+    EXPECT_EQ(target.GetPixel32(0, 0).a, 32);  // an eighth of the way from clear to red
+    EXPECT_EQ(target.GetPixel32(3, 0).a, 223);
+    EXPECT_GT(target.GetPixel32(3, 0).r, 150);
+
+    // All clear: the picture stays as it was, blended or not.
+    Texture2D painted(4, 1);
+    for (auto& p : painted.Pixels()) p = kBlue;
+    auto clear = MakeQuad({0, 0, 4, 1}, Color::Clear());
+    rasterizer.DrawTriangles(painted, clear.vertices, clear.indices, ui);
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(painted.GetPixel32(x, 0), kBlue) << x;
+    // An opaque material writes clear vertices like any other.
+    Material opaque(Shader::UIDefault());
+    opaque.blend = BlendState::Opaque();
+    rasterizer.DrawTriangles(painted, clear.vertices, clear.indices, opaque);
+    EXPECT_EQ(painted.GetPixel32(1, 0), kClear);
 }
 
 TEST(Rasterizer, ClipRectangleLimitsTheDraw) {
