@@ -79,7 +79,9 @@ void GlowSelectImage::_ImageClick() {
         engine::plugins::Application::OpenURL(_GameUrl);
         return;
     }
-    if (!gallery) return;
+    // A second tap while the first one's press animation runs must not change the picture the
+    // painter is about to open.
+    if (!gallery || gallery->IsAnimating()) return;
     gallery->ImageIdSelected = _Imageid;
     gallery->SelectedImage = Ref<GlowSelectImage>(this);
     gallery->ShowPaintPanel();
