@@ -195,6 +195,33 @@ TEST_F(GlowScene, AStrokeFromAControlNeverPaintsAndOneEndingOnAControlEndsWithTo
     EXPECT_EQ(NamesFrom(mark).back(), "touchUp");
 }
 
+TEST_F(GlowScene, ATouchThatMissesTheCanvasOrAZoomStartsOrEndsNoStroke) {
+    Enter();
+    OpenPages();
+    OpenPicture("Album0_Image0");
+    Stroke({150, 400}, {420, 460});
+    // Down in the gap between two tool buttons (neither canvas nor control), then onto the
+    // canvas: no stroke, and none continued from the last one's end.
+    std::size_t mark = Paint()->CallLog().size();
+    Stroke({108, 47}, {300, 500});
+    EXPECT_TRUE(CallsFrom(mark).empty());
+    // Zoom mode starting mid-stroke closes the stroke.
+    mark = Paint()->CallLog().size();
+    backend->PointerDown({200, 500});
+    backend->RunFrames(1);
+    backend->PointerMove({260, 520});
+    backend->RunFrames(1);
+    Painter::instance->isZomming = true;
+    backend->PointerMove({300, 540});
+    backend->RunFrames(1);
+    backend->PointerUp({300, 540});
+    backend->RunFrames(2);
+    EXPECT_EQ(NamesFrom(mark),
+              (std::vector<std::string>{"setDrawMode", "touchDown", "touchDragg", "touchUp2"}));
+    EXPECT_FALSE(Painter::instance->IsStroking());
+    EXPECT_FALSE(Paint()->Canvas().IsStroking());
+}
+
 TEST_F(GlowScene, AColorTapSendsThePaletteColor) {
     Enter();
     OpenPages();
