@@ -1,5 +1,6 @@
 #include "glow/GlowScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "glow/Painter.h"
 #include "glow/SelectTools.h"
 #include "glow/SetToggle.h"
+#include "glow/canvas/GlowCanvas.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Texture2D.h"
@@ -66,6 +68,48 @@ std::shared_ptr<engine::render::Texture2D> MakeBrushTip() {
     return tip;
 }
 
+// What the glow canvas painted, as light over a transparent ground: the page color taken away
+// and the rest kept as color and coverage, so it glows over any dark background.
+std::shared_ptr<engine::render::Texture2D> AsLight(const GlowCanvas& painting) {
+    auto light = std::make_shared<engine::render::Texture2D>(painting.width(), painting.height());
+    const engine::core::Color32 page = GlowCanvas::kPageColor;
+    std::span<const engine::core::Color32> in = painting.Pixels();
+    std::span<engine::core::Color32> out = light->Pixels();
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const int r = std::max(0, in[i].r - page.r);
+        const int g = std::max(0, in[i].g - page.g);
+        const int b = std::max(0, in[i].b - page.b);
+        const int a = std::max({r, g, b});
+        if (a == 0) continue;
+        out[i] = {static_cast<std::uint8_t>(r * 255 / a), static_cast<std::uint8_t>(g * 255 / a),
+                  static_cast<std::uint8_t>(b * 255 / a), static_cast<std::uint8_t>(a)};
+    }
+    light->Apply();
+    return light;
+}
+
+// A neon star drawn with the glow canvas itself, for the title.
+std::shared_ptr<engine::render::Texture2D> NeonStar(int side, engine::core::Color32 color,
+                                                    float width) {
+    GlowCanvas painting;
+    if (!painting.Open(side, side, {}, {}, {})) return nullptr;
+    painting.SetColor(color);
+    painting.SetLineWidth(width);
+    const float c = side * 0.5f;
+    const float outer = side * 0.36f;
+    const float inner = outer * 0.45f;
+    std::vector<TelvaDrawing::Vector2> points;
+    for (int i = 0; i <= 10; ++i) {
+        const float angle = 3.14159265f * (0.5f + 0.2f * static_cast<float>(i));
+        const float r = i % 2 == 0 ? outer : inner;
+        points.push_back({c + r * std::cos(angle), c + r * std::sin(angle)});
+    }
+    painting.TouchDown(points[0]);
+    for (std::size_t i = 1; i < points.size(); ++i) painting.TouchDragg(points[i]);
+    painting.TouchUp(points.back());
+    return AsLight(painting);
+}
+
 void BuildTitle(GameObject* canvas, GlowGameManager* manager) {
     RectTransform* panel = Fill("TitlePanel", canvas);
     manager->TitlePanel = Ref<GameObject>(panel->gameObject());
@@ -73,8 +117,10 @@ void BuildTitle(GameObject* canvas, GlowGameManager* manager) {
     const Ref<GlowGameManager> owner(manager);
     Label(Place("GlowTitle", panel->gameObject(), {0.5f, 1.0f}, {0, -360}, {1000, 220})->gameObject(),
           "Glow painting", 140, kGold);
-    Picture(Place("GlowStar", panel->gameObject(), {0.5f, 0.5f}, {0, 120}, {460, 460}), "IconStar",
-            Rgb(255, 120, 220));
+    RectTransform* star = Place("GlowStar", panel->gameObject(), {0.5f, 0.5f}, {0, 120}, {560, 560});
+    auto* starImage = star->gameObject()->AddComponent<engine::ui::RawImage>();
+    starImage->raycastTarget = false;
+    starImage->SetTexture(NeonStar(280, {255, 70, 200, 255}, 9.0f));
     IconButton("PlayButton", panel->gameObject(), {0.5f, 0.5f}, {0, -330}, 300, "IconPlay",
                [owner] {
                    if (owner) owner->Play();
@@ -343,11 +389,16 @@ void BuildPainter(GameObject* canvas, GlowGameManager* manager, NuroNative* nuro
 // A few soft stars behind the title and the pages.
 void BuildEffect(GameObject* canvas, GlowGameManager* manager) {
     RectTransform* layer = Fill("PsEffect", canvas);
-    const Vector2 at[] = {{-380, 700}, {360, 560}, {-300, -620}, {420, -380}, {0, 820}, {-450, 90}};
+    const std::shared_ptr<engine::render::Texture2D> sparks[] = {
+        NeonStar(64, {120, 200, 255, 255}, 3.0f), NeonStar(64, {255, 230, 90, 255}, 3.0f),
+        NeonStar(64, {200, 120, 255, 255}, 3.0f)};
+    const Vector2 at[] = {{-380, 700}, {380, 380}, {-300, -620}, {420, -380}, {0, 820}, {-450, 90}};
     for (int i = 0; i < 6; ++i) {
-        Picture(Place("Spark" + std::to_string(i), layer->gameObject(), {0.5f, 0.5f}, at[i],
-                      {70.0f + 20.0f * (i % 3), 70.0f + 20.0f * (i % 3)}),
-                "IconStar", Rgb(200, 140, 255, 150));
+        RectTransform* spark = Place("Spark" + std::to_string(i), layer->gameObject(), {0.5f, 0.5f},
+                                     at[i], {90.0f + 30.0f * (i % 3), 90.0f + 30.0f * (i % 3)});
+        auto* image = spark->gameObject()->AddComponent<engine::ui::RawImage>();
+        image->raycastTarget = false;
+        image->SetTexture(sparks[static_cast<std::size_t>(i % 3)]);
     }
     manager->PsEffect = Ref<GameObject>(layer->gameObject());
 }
