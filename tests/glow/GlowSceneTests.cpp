@@ -113,10 +113,10 @@ protected:
 };
 
 TEST_F(GlowScene, OpeningAPictureSendsTheCallsInOrderWithWhiteFirst) {
-    Enter();
+    ASSERT_NO_FATAL_FAILURE(Enter());
     EXPECT_FALSE(DisablePanel::instance->LoadingPanel->activeSelf());
-    OpenPages();
-    OpenPicture("Album0_Image0");
+    ASSERT_NO_FATAL_FAILURE(OpenPages());
+    ASSERT_NO_FATAL_FAILURE(OpenPicture("Album0_Image0"));
     const std::vector<std::string> calls = Paint()->CallLog();
     ASSERT_GE(calls.size(), 7u);
     EXPECT_EQ(calls[0], "setContext(android.content.Context)");
@@ -136,9 +136,9 @@ TEST_F(GlowScene, OpeningAPictureSendsTheCallsInOrderWithWhiteFirst) {
 }
 
 TEST_F(GlowScene, EachToolSendsItsModeBeforeEveryTouchDownAndAStickerAlone) {
-    Enter();
-    OpenPages();
-    OpenPicture("Album0_Image0");
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    ASSERT_NO_FATAL_FAILURE(OpenPages());
+    ASSERT_NO_FATAL_FAILURE(OpenPicture("Album0_Image0"));
     struct Case {
         const char* tool;
         std::vector<std::string> expected;
@@ -174,9 +174,9 @@ TEST_F(GlowScene, EachToolSendsItsModeBeforeEveryTouchDownAndAStickerAlone) {
 }
 
 TEST_F(GlowScene, AStrokeFromAControlNeverPaintsAndOneEndingOnAControlEndsWithTouchUp2) {
-    Enter();
-    OpenPages();
-    OpenPicture("Album0_Image0");
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    ASSERT_NO_FATAL_FAILURE(OpenPages());
+    ASSERT_NO_FATAL_FAILURE(OpenPicture("Album0_Image0"));
     // Started on the undo button: nothing reaches the canvas.
     std::size_t mark = Paint()->CallLog().size();
     Stroke({400, 915}, {300, 500});
@@ -196,9 +196,9 @@ TEST_F(GlowScene, AStrokeFromAControlNeverPaintsAndOneEndingOnAControlEndsWithTo
 }
 
 TEST_F(GlowScene, ATouchThatMissesTheCanvasOrAZoomStartsOrEndsNoStroke) {
-    Enter();
-    OpenPages();
-    OpenPicture("Album0_Image0");
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    ASSERT_NO_FATAL_FAILURE(OpenPages());
+    ASSERT_NO_FATAL_FAILURE(OpenPicture("Album0_Image0"));
     Stroke({150, 400}, {420, 460});
     // Down in the gap between two tool buttons (neither canvas nor control), then onto the
     // canvas: no stroke, and none continued from the last one's end.
@@ -223,9 +223,9 @@ TEST_F(GlowScene, ATouchThatMissesTheCanvasOrAZoomStartsOrEndsNoStroke) {
 }
 
 TEST_F(GlowScene, AColorTapSendsThePaletteColor) {
-    Enter();
-    OpenPages();
-    OpenPicture("Album0_Image0");
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    ASSERT_NO_FATAL_FAILURE(OpenPages());
+    ASSERT_NO_FATAL_FAILURE(OpenPicture("Album0_Image0"));
     const std::size_t mark = Paint()->CallLog().size();
     ASSERT_TRUE(backend->Tap("ColorContent/7"));
     backend->RunFrames(3);
@@ -241,9 +241,9 @@ TEST_F(GlowScene, AColorTapSendsThePaletteColor) {
 TEST_F(GlowScene, UnlocksMatchExactlyAndASavedPaintingOpensFree) {
     Prefs::SetString("GlowUnlockedList", "_Glowimage_44|_Glowimage_5|");
     WritePainting(1, 4, 530, 710);
-    Enter();
+    ASSERT_NO_FATAL_FAILURE(Enter());
     EXPECT_TRUE(Logged("Glow Unlocked Image : _Glowimage_44|_Glowimage_5|"));
-    OpenPages();
+    ASSERT_NO_FATAL_FAILURE(OpenPages());
     // "_Glowimage_44" does not unlock picture 4; "_Glowimage_5" unlocks 5 in every album.
     EXPECT_TRUE(Locked("Album0_Image4"));
     EXPECT_FALSE(Locked("Album0_Image5"));
@@ -260,8 +260,8 @@ TEST_F(GlowScene, UnlocksMatchExactlyAndASavedPaintingOpensFree) {
 }
 
 TEST_F(GlowScene, BuyingAPictureFreesItInEveryAlbum) {
-    Enter();
-    OpenPages();
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    ASSERT_NO_FATAL_FAILURE(OpenPages());
     const int before = CoinsManager::instance->CurrentScore;
     ASSERT_TRUE(backend->Tap("Album0_Image4"));
     backend->RunSeconds(1.0);
@@ -278,14 +278,14 @@ TEST_F(GlowScene, ABrokenOrOtherSizedPaintingFallsBackToTheLineArt) {
     ASSERT_TRUE(engine::io::File::WriteAllBytes(GlowImageFiles::SavedPath(0, 1),
                                                 std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', 1, 2}));
     WritePainting(0, 2, 10, 10);
-    Enter();
-    OpenPages();
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    ASSERT_NO_FATAL_FAILURE(OpenPages());
     EXPECT_TRUE(Logged("File Not Loaded"));
     GlowSelectImage* broken = Tile("Album0_Image1");
     ASSERT_NE(broken, nullptr);
     ASSERT_TRUE(broken->_Image->texture());
     EXPECT_EQ(broken->_Image->texture()->width(), 800);
-    OpenPicture("Album0_Image2");
+    ASSERT_NO_FATAL_FAILURE(OpenPicture("Album0_Image2"));
     EXPECT_TRUE(Logged("is 10x10, not"));
     EXPECT_TRUE(Paint()->IsOpen());
     // The canvas starts from the line art: the painting's pink is nowhere.
@@ -296,15 +296,15 @@ TEST_F(GlowScene, ABrokenOrOtherSizedPaintingFallsBackToTheLineArt) {
 }
 
 TEST_F(GlowScene, LeavingWithoutTouchingSkipsTheSavePanelAndAfterATouchItAsks) {
-    Enter();
-    OpenPages();
-    OpenPicture("Album0_Image0");
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    ASSERT_NO_FATAL_FAILURE(OpenPages());
+    ASSERT_NO_FATAL_FAILURE(OpenPicture("Album0_Image0"));
     ASSERT_TRUE(backend->Tap("PainterBackButton"));
     backend->RunSeconds(0.5);
     EXPECT_TRUE(GlowGameManager::instance->PagesPanel->activeSelf());
     EXPECT_FALSE(Paint()->IsOpen());
     EXPECT_FALSE(engine::io::File::Exists(GlowImageFiles::SavedPath(0, 0)));
-    OpenPicture("Album0_Image0");
+    ASSERT_NO_FATAL_FAILURE(OpenPicture("Album0_Image0"));
     Stroke({150, 400}, {420, 460});
     ASSERT_TRUE(backend->Tap("PainterBackButton"));
     backend->RunSeconds(0.5);
@@ -322,12 +322,12 @@ TEST_F(GlowScene, ATileShowsThePaintingOnlyAfterTheWriteSucceeded) {
     // A file where the paintings' folder should be: every write fails.
     std::filesystem::create_directories(std::filesystem::path(GlowImageFiles::Folder()).parent_path());
     ASSERT_TRUE(engine::io::File::WriteAllText(GlowImageFiles::Folder(), "not a folder"));
-    Enter();
-    OpenPages();
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    ASSERT_NO_FATAL_FAILURE(OpenPages());
     GlowSelectImage* tile = Tile("Album0_Image0");
     ASSERT_NE(tile, nullptr);
     const auto lineArt = tile->_Image->texture();
-    OpenPicture("Album0_Image0");
+    ASSERT_NO_FATAL_FAILURE(OpenPicture("Album0_Image0"));
     Stroke({150, 400}, {420, 460});
     ASSERT_TRUE(backend->Tap("PainterBackButton"));
     backend->RunSeconds(0.5);
@@ -338,8 +338,8 @@ TEST_F(GlowScene, ATileShowsThePaintingOnlyAfterTheWriteSucceeded) {
 }
 
 TEST_F(GlowScene, LeavingDuringTheSetUpStopsItBeforeTheCanvasOpens) {
-    Enter();
-    OpenPages();
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    ASSERT_NO_FATAL_FAILURE(OpenPages());
     ASSERT_TRUE(backend->Tap("Album0_Image0"));
     backend->RunSeconds(2.0);
     ASSERT_TRUE(Painter::instance);
@@ -358,8 +358,8 @@ TEST_F(GlowScene, LeavingDuringTheSetUpStopsItBeforeTheCanvasOpens) {
 }
 
 TEST_F(GlowScene, ASecondTapDuringThePressAnimationIsIgnored) {
-    Enter();
-    OpenPages();
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    ASSERT_NO_FATAL_FAILURE(OpenPages());
     ASSERT_TRUE(backend->Tap("Album0_Image0"));
     backend->RunSeconds(0.1);
     ASSERT_TRUE(GlowGameManager::instance->IsAnimating());
