@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/io/File.h"
+#include "platform/plugins/Application.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/RawImage.h"
@@ -51,6 +52,21 @@ void GlowGameManager::Start() {
 
 void GlowGameManager::UpdateScore(int num) {
     if (Score) Score->SetText(std::to_string(num));
+}
+
+void GlowGameManager::OpenCoinsPanel() {
+    SoundManager::Play(Sound::Click);
+    DisablePanel::OpenBehindGate(
+        [] {
+            if (CoinsManager::instance) CoinsManager::instance->ShowCoinsPanel();
+        },
+        "the coin panel");
+}
+
+void GlowGameManager::RateUS() {
+    SoundManager::Play(Sound::Click);
+    engine::plugins::Application::OpenURL("market://details?id=" +
+                                          engine::plugins::Application::identifier());
 }
 
 void GlowGameManager::ResizeArea() {

@@ -55,6 +55,10 @@ public:
     void BackToPages();
     void BackToMain();
     void UpdateScore(int num) override;
+    // The coin control: the coin panel, behind the parental gate.
+    void OpenCoinsPanel();
+    // Opens this app's store page.
+    void RateUS();
     void ResizeArea();
     // The press animation: shakes obj, then runs callback 0.2 s after; ignored while another
     // one runs.

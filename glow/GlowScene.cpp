@@ -131,7 +131,9 @@ void BuildTitle(GameObject* canvas, GlowGameManager* manager) {
                },
                true)
         ->DisableSound = true;
-    Picture(Place("CoinIcon", panel->gameObject(), {1, 1}, {-230, -110}, {90, 90}), "Coin");
+    IconButton("CoinsButton", panel->gameObject(), {1, 1}, {-230, -110}, 110, "Coin", [owner] {
+        if (owner) owner->OpenCoinsPanel();
+    });
     manager->Score = Ref<engine::ui::Text>(
         Label(Place("Score", panel->gameObject(), {1, 1}, {-110, -110}, {150, 100})->gameObject(),
               "0", 64, kGold));

@@ -283,6 +283,7 @@ void Painter::setLineWidth(float w) {
     SoundManager::Play(Sound::Click);
     if (nuro) nuro->setLineWidth(w);
     const Ref<Painter> self(this);
+    CancelInvoke("HideSizePanel");
     Invoke("HideSizePanel", 0.15f, [self] {
         if (self) self->ActiveSizeLinePanel(true);
     });
@@ -303,7 +304,15 @@ void Painter::ActiveSizeLinePanel(bool hide) {
         },
         to, 0.2f);
     tween.SetTarget(rect).SetGuard([guard] { return static_cast<bool>(guard); });
-    if (!hide) tween.SetEase(Ease::OutBack);
+    if (hide) return;
+    tween.SetEase(Ease::OutBack);
+    // A shown panel covers the canvas's left edge: it slides away by itself after 5 s, so a
+    // child who never picks a width can still paint there.
+    const Ref<Painter> self(this);
+    CancelInvoke("HideSizePanel");
+    Invoke("HideSizePanel", 5.0f, [self] {
+        if (self) self->ActiveSizeLinePanel(true);
+    });
 }
 
 void Painter::ShowSavePanel() {
@@ -393,6 +402,15 @@ void Painter::OnDisable() {
     isModified = false;
     isZomming = false;
     if (!Tools.empty() && Tools.front()) Tools.front()->Sel();
+    // Selecting the first tool shows the width panel and schedules its hiding; nothing of the
+    // closed painter may run later.
+    CancelInvoke("HideSizePanel");
+    if (SizeLinePanel) {
+        if (auto* rect = SizeLinePanel->GetComponent<engine::ui::RectTransform>()) {
+            TweenManager::Main().KillByTarget(rect);
+            rect->SetAnchoredPosition({0.0f, rect->anchoredPosition().y});
+        }
+    }
     if (instance.Get() == this) instance = {};
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
 #include "tests/app_shell/scenes/SpineHarness.h"
 
 namespace colorwood::glow {
@@ -220,6 +222,44 @@ TEST_F(GlowScene, ATouchThatMissesTheCanvasOrAZoomStartsOrEndsNoStroke) {
               (std::vector<std::string>{"setDrawMode", "touchDown", "touchDragg", "touchUp2"}));
     EXPECT_FALSE(Painter::instance->IsStroking());
     EXPECT_FALSE(Paint()->Canvas().IsStroking());
+}
+
+TEST_F(GlowScene, TouchesBecomeCanvasPixelsFromTheBottomLeft) {
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    ASSERT_NO_FATAL_FAILURE(OpenPages());
+    ASSERT_NO_FATAL_FAILURE(OpenPicture("Album0_Image0"));
+    auto* rect = Painter::instance->DrawImage->gameObject()->GetComponent<engine::ui::RectTransform>();
+    const engine::core::Rect area = rect->GetScreenRect();
+    const std::size_t mark = Paint()->CallLog().size();
+    // A quarter of the way across and three quarters up the canvas.
+    const Vector2 at{area.x + area.width * 0.25f, area.y + area.height * 0.75f};
+    TapAt(at);
+    const std::vector<std::string> calls = CallsFrom(mark);
+    ASSERT_EQ(calls.size(), 3u);
+    float x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(calls[1].c_str(), "touchDown(%f, %f)", &x, &y), 2) << calls[1];
+    EXPECT_NEAR(x, Painter::instance->SizeX * 0.25f, 1.0f);
+    EXPECT_NEAR(y, Painter::instance->SizeY * 0.75f, 1.0f);
+    EXPECT_EQ(calls[2].rfind("touchUp(", 0), 0u) << calls[2];
+}
+
+TEST_F(GlowScene, TheLineWidthPanelSlidesAwayByItselfAfterFiveSeconds) {
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    ASSERT_NO_FATAL_FAILURE(OpenPages());
+    ASSERT_NO_FATAL_FAILURE(OpenPicture("Album0_Image0"));
+    ASSERT_TRUE(backend->Tap("BrushTool"));
+    backend->RunSeconds(1.0);
+    auto* panel = Painter::instance->SizeLinePanel->GetComponent<engine::ui::RectTransform>();
+    EXPECT_FLOAT_EQ(panel->anchoredPosition().x, 0.0f);
+    ASSERT_TRUE(backend->Tap("LineWidth48"));
+    backend->RunSeconds(0.5);
+    EXPECT_EQ(Paint()->Canvas().LineWidth(), 48.0f);
+    EXPECT_FLOAT_EQ(panel->anchoredPosition().x, -panel->rect().width);
+    ASSERT_TRUE(backend->Tap("GlowDrawTool"));
+    backend->RunSeconds(1.0);
+    EXPECT_FLOAT_EQ(panel->anchoredPosition().x, 0.0f);
+    backend->RunSeconds(5.0);
+    EXPECT_FLOAT_EQ(panel->anchoredPosition().x, -panel->rect().width);
 }
 
 TEST_F(GlowScene, AColorTapSendsThePaletteColor) {
