@@ -1,13 +1,16 @@
 #include "glow/GlowGameManager.h"
 
 #include "app_shell/kit/SceneKit.h"
+#include "app_shell/services/CrossPromoFeed.h"
 #include "app_shell/services/DisablePanel.h"
+#include "app_shell/services/Globale.h"
 #include "app_shell/services/SceneSwitch.h"
 #include "app_shell/sound/SoundManager.h"
 #include "coins/CoinsManager.h"
 #include "coins/UnlockRegistry.h"
 #include "glow/GlowImageFiles.h"
 #include "glow/GlowImageManager.h"
+#include "glow/GlowPromo.h"
 #include "glow/GlowSelectImage.h"
 #include "glow/Painter.h"
 #include "platform/core/GameObject.h"
@@ -127,10 +130,33 @@ engine::core::Routine GlowGameManager::LoadImages() {
                 tile->SetImage(image, picture.OriginImage.Get(), false, "", false, 0);
             }
         }
+        AddPromotionTiles(page, album);
         co_await engine::core::WaitForEndOfFrame{};
     }
     m_loaded = true;
     StopLoading();
+}
+
+void GlowGameManager::AddPromotionTiles(GameObject* page, int album) {
+    std::vector<CrossPromoFeed::Entry> apps;
+    for (CrossPromoFeed::Entry& app : CrossPromoFeed::OtherApps(
+             Globale::crossPromoFeed.value_or(""), engine::plugins::Application::identifier())) {
+        if (GlowPromo::IsPackageId(app.packageId)) {
+            apps.push_back(std::move(app));
+        } else {
+            Log::Error("Glow gallery: a promotion entry with the package \"" + app.packageId +
+                       "\" is skipped");
+        }
+    }
+    const std::vector<int> positions =
+        GlowPromo::Positions(page->childCount(), static_cast<int>(apps.size()));
+    for (std::size_t k = 0; k < positions.size(); ++k) {
+        GlowSelectImage* tile = ImageTemplate(page, album, -1);
+        if (!tile) continue;
+        tile->gameObject()->SetName("Album" + std::to_string(album) + "_Promo" + apps[k].id);
+        tile->SetImage(-1, nullptr, true, *GlowPromo::StoreUrl(apps[k].packageId), false, 0);
+        tile->gameObject()->SetSiblingIndex(positions[k]);
+    }
 }
 
 void GlowGameManager::LoadAlbum(int f) {

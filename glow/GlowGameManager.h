@@ -74,6 +74,8 @@ protected:
 
 private:
     void StopLoading();
+    // The promotion tiles of the other apps in the feed, between the pictures of a page.
+    void AddPromotionTiles(engine::core::GameObject* page, int album);
 
     engine::core::Ref<engine::core::GameObject> m_obj;
     std::vector<engine::core::Ref<engine::core::GameObject>> m_pages;

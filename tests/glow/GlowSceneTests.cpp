@@ -299,6 +299,18 @@ TEST_F(GlowScene, UnlocksMatchExactlyAndASavedPaintingOpensFree) {
     EXPECT_TRUE(Logged("Loading File : " + GlowImageFiles::SavedPath(1, 4)));
 }
 
+TEST_F(GlowScene, FeedEntriesWithoutAPackageIdAreSkippedAndSixPicturesGetNoPromotionTile) {
+    Launch();
+    Globale::crossPromoFeed = "7|javascript:alert(1);8|org.other.app;9";
+    ASSERT_TRUE(backend->Tap("GlowButton"));
+    ASSERT_TRUE(RunUntilScene("GlowGame"));
+    backend->RunSeconds(1.0);
+    EXPECT_TRUE(Logged("Glow gallery: a promotion entry with the package \"javascript:alert(1)\" is skipped"));
+    EXPECT_FALSE(Logged("org.other.app\" is skipped"));
+    EXPECT_FALSE(GameObject::FindIncludingInactive("Album0_Promo8"));
+    EXPECT_FALSE(DisablePanel::instance->LoadingPanel->activeSelf());
+}
+
 TEST_F(GlowScene, BuyingAPictureFreesItInEveryAlbum) {
     ASSERT_NO_FATAL_FAILURE(Enter());
     ASSERT_NO_FATAL_FAILURE(OpenPages());
