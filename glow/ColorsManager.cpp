@@ -6,10 +6,9 @@
 #include "glow/GlowPalette.h"
 #include "glow/NuroNative.h"
 #include "glow/Painter.h"
+#include "glow/PopIn.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
-#include "platform/core/Transform.h"
-#include "platform/tween/TweenManager.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
@@ -60,21 +59,8 @@ void ColorsManager::selectColor() {
 
 void ColorsManager::OnEnable() {
     // The buttons pop in again each time the strip comes back.
-    const int count = gameObject()->childCount();
-    for (int i = 0; i < count; ++i) {
-        engine::core::Transform* button = gameObject()->GetChild(i)->transform();
-        const Ref<engine::core::GameObject> guard(button->gameObject());
-        button->SetLocalScale({0, 0, 1});
-        engine::tween::TweenManager::Main()
-            .To([guard] { return guard ? guard->transform()->localScale().x : 1.0f; },
-                [guard](float v) {
-                    if (guard) guard->transform()->SetLocalScale({v, v, 1});
-                },
-                1.0f, 0.3f)
-            .SetEase(engine::tween::Ease::OutBack)
-            .SetDelay(engine::core::Random::Range(0.0f, 0.08f))
-            .SetTarget(button)
-            .SetGuard([guard] { return static_cast<bool>(guard); });
+    for (int i = 0; i < gameObject()->childCount(); ++i) {
+        PopIn(gameObject()->GetChild(i), engine::core::Random::Range(0.0f, 0.08f));
     }
 }
 

@@ -297,6 +297,7 @@ void BuildStrips(GameObject* panel, Painter* painter, GlowImageManager* catalog)
     }
     painter->StickerContent = Ref<GameObject>(stickers->gameObject());
     stickers->gameObject()->SetActive(false);
+    stickers->gameObject()->AddComponent<StickersManager>();
 }
 
 void BuildPainter(GameObject* canvas, GlowGameManager* manager, NuroNative* nuro,

@@ -4,6 +4,8 @@
 #include "glow/GlowGameManager.h"
 #include "glow/NuroNative.h"
 #include "glow/Painter.h"
+#include "glow/PopIn.h"
+#include "platform/core/Random.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/TweenManager.h"
@@ -46,6 +48,14 @@ void Slide(engine::core::GameObject* button, float y, bool outBack) {
 }
 
 }  // namespace
+
+void StickersManager::OnEnable() {
+    for (int i = 0; i < gameObject()->childCount(); ++i) {
+        const float delay = m_shown ? engine::core::Random::Range(0.0f, 0.08f) : 0.05f * i;
+        PopIn(gameObject()->GetChild(i), delay);
+    }
+    m_shown = true;
+}
 
 void GlowSelectSticker::OnClick() {
     if (Selected) return;

@@ -28,6 +28,16 @@ protected:
     void Start() override;
 };
 
+// The painter's sticker strip: its buttons grow in one after the other when it first shows,
+// and pop in again, in random order, each time it comes back.
+class StickersManager : public engine::core::Component {
+protected:
+    void OnEnable() override;
+
+private:
+    bool m_shown = false;
+};
+
 // One sticker button of the painter's sticker strip.
 class GlowSelectSticker : public engine::core::Component {
 public:
