@@ -1,5 +1,7 @@
 #include "app_shell/AppScenes.h"
 
+#include <string_view>
+
 #include "app_shell/keys/SceneNames.h"
 #include "app_shell/launch/LaunchScene.h"
 #include "app_shell/services/SceneSwitch.h"
@@ -8,6 +10,8 @@
 #include "coloring_book/ColoringScene.h"
 #include "coloring_book/TextureStore.h"
 #include "color_by_number/mode/ByNumberScenes.h"
+#include "glow/GlowScene.h"
+#include "glow/canvas/GlowPaint.h"
 #include "home/HomeScene.h"
 #include "minigames/connect_fruit/ConnectFruitScene.h"
 #include "minigames/fireworks/FireWorksScene.h"
@@ -26,12 +30,13 @@ void RegisterAppScenes() {
     SceneManager::Register(SceneNames::Coloring, BuildColoringScene);
     SceneManager::Register(SceneNames::ByNumberGallery, bynumber::BuildGalleryScene);
     SceneManager::Register(SceneNames::ByNumberBoard, bynumber::BuildBoardScene);
-    for (const char* mode : {SceneNames::Glow})
-        SceneManager::Register(mode, BuildModeScreen);
+    SceneManager::Register(SceneNames::Glow, glow::BuildGlowScene);
     SceneManager::Register(SceneNames::Shadow, BuildShadowScene);
     SceneManager::Register(SceneNames::Jumping, BuildJumpingScene);
     SceneManager::Register(SceneNames::ConnectFruit, BuildConnectFruitScene);
     SceneManager::Register(SceneNames::Fireworks, BuildFireWorksScene);
+    // Our glow canvas, behind the class name the glow painter creates through the bridge.
+    glow::GlowPaint::Register();
     // The toolkit's showcase, for development; nothing in the app leads there.
     SceneManager::Register(SceneNames::Showcase, BuildShowcaseScene);
 

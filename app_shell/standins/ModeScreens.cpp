@@ -52,7 +52,6 @@ const ModeLook& LookOf(const std::string& scene) {
         {SceneNames::Coloring, "Coloring book", "IconBrush", Rgb(255, 205, 225), Rgb(255, 245, 235), SceneNames::Home, false},
         {SceneNames::ByNumberGallery, "Color by number", "IconFill", Rgb(190, 220, 255), Rgb(240, 248, 255), SceneNames::Home, false},
         {SceneNames::ByNumberBoard, "Numbers picture", "IconPattern", Rgb(200, 235, 255), Rgb(250, 252, 255), SceneNames::ByNumberGallery, false},
-        {SceneNames::Glow, "Glow painting", "IconStar", Rgb(60, 40, 120), Rgb(120, 80, 190), SceneNames::Home, true},
         {SceneNames::Shadow, "Shadow match", "IconMagnifier", Rgb(255, 230, 150), Rgb(255, 250, 225), SceneNames::Home, true},
         {SceneNames::Jumping, "Jump up!", "IconPlay", Rgb(170, 235, 170), Rgb(235, 255, 230), SceneNames::Home, true},
         {SceneNames::ConnectFruit, "Fruit pairs", "IconSticker", Rgb(255, 200, 160), Rgb(255, 245, 230), SceneNames::Home, true},
