@@ -41,8 +41,8 @@ void LoadManager::StartLoading(int categoryId) {
 }
 
 void LoadManager::Load(const std::shared_ptr<LoadInfo>& entry) {
-    entry->request =
-        engine::io::WebRequest::GetTexture("file://" + ArtworkFolder() + entry->FileName);
+    entry->request = engine::io::WebRequest::GetTexture(
+        "file://" + ArtworkFolder() + entry->FileName, engine::io::kThumbnailPixels);
     const std::weak_ptr<LoadInfo> weak = entry;
     entry->request->OnCompleted([weak](engine::io::WebRequest& request) {
         const auto info = weak.lock();
@@ -51,8 +51,8 @@ void LoadManager::Load(const std::shared_ptr<LoadInfo>& entry) {
         if (request.Result() == engine::io::WebResult::Success && request.Texture())
             texture = TextureFromImage(*request.Texture(), info->FileName);
         if (!texture) {
-            engine::core::Log::Error("Home: thumbnail " + info->FileName + " not read: " +
-                                     engine::io::ToString(request.Result()));
+            engine::core::Log::Error("Home: thumbnail " + info->FileName +
+                                     " not read: " + engine::io::ToString(request.Result()));
             info->Error = true;
             info->isLoading = false;
             return;

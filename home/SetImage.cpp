@@ -107,12 +107,14 @@ void SetImage::OnEnable() {
     TweenManager& tweens = TweenManager::Main();
     tweens.KillByTarget(self);
     self->SetLocalEulerZ(static_cast<float>(engine::core::Random::Range(-180, 181)));
-    tweens.To([self] { return self->localEulerZ(); }, [self](float v) { self->SetLocalEulerZ(v); },
-              0.0f, 0.3f)
+    tweens
+        .To([self] { return self->localEulerZ(); }, [self](float v) { self->SetLocalEulerZ(v); },
+            0.0f, 0.3f)
         .SetTarget(self)
         .SetGuard(owner);
-    tweens.To([self] { return self->localScale(); }, [self](Vector3 v) { self->SetLocalScale(v); },
-              Vector3{1.0f, 1.0f, 1.0f}, 0.2f)
+    tweens
+        .To([self] { return self->localScale(); }, [self](Vector3 v) { self->SetLocalScale(v); },
+            Vector3{1.0f, 1.0f, 1.0f}, 0.2f)
         .SetEase(engine::tween::Ease::OutBack)
         .SetDelay(engine::core::Random::Range(0.01f, 0.2f))
         .SetTarget(self)
@@ -131,7 +133,8 @@ Routine SetImage::LoadPromoIcon() {
     co_await engine::core::WaitForSeconds(engine::core::Random::Range(0.01f, 0.1f));
     const std::string cached = PromoIconCachePath ? PromoIconCachePath(FileName) : std::string();
     if (!cached.empty()) {
-        auto request = engine::io::WebRequest::GetTexture("file://" + cached);
+        auto request =
+            engine::io::WebRequest::GetTexture("file://" + cached, engine::io::kIconPixels);
         co_await request;
         if (request->Result() == engine::io::WebResult::Success && request->Texture()) {
             if (auto texture = TextureFromImage(*request->Texture(), FileName)) {

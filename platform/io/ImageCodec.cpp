@@ -15,12 +15,13 @@ ImageFormat ImageCodec::Sniff(std::span<const std::uint8_t> bytes) {
     return ImageFormat::Unknown;
 }
 
-std::optional<Image> ImageCodec::Decode(std::span<const std::uint8_t> bytes, std::string* error) {
+std::optional<Image> ImageCodec::Decode(std::span<const std::uint8_t> bytes,
+                                        std::uint64_t maxPixels, std::string* error) {
     switch (Sniff(bytes)) {
         case ImageFormat::Png:
-            return PngCodec::Decode(bytes, error);
+            return PngCodec::Decode(bytes, maxPixels, error);
         case ImageFormat::Jpeg:
-            return JpegCodec::Decode(bytes, error);
+            return JpegCodec::Decode(bytes, maxPixels, error);
         case ImageFormat::Unknown:
             break;
     }

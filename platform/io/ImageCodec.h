@@ -17,8 +17,9 @@ class ImageCodec {
 public:
     static ImageFormat Sniff(std::span<const std::uint8_t> bytes);
 
-    // Decodes a PNG or JPEG file's bytes; anything else is refused with a message.
-    static std::optional<Image> Decode(std::span<const std::uint8_t> bytes,
+    // Decodes a PNG or JPEG file's bytes into a picture of at most maxPixels pixels (see
+    // PixelCount); anything else is refused with a message.
+    static std::optional<Image> Decode(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels,
                                        std::string* error = nullptr);
 };
 

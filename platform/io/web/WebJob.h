@@ -21,6 +21,8 @@ struct WebJob {
     WebRequest::Kind kind = WebRequest::Kind::Text;
     double timeoutSeconds = 0.0;
     std::size_t maxBodyBytes = 0;
+    // The largest picture a texture request accepts (width x height).
+    std::uint64_t maxPixels = 0;
 
     // Set by the main thread when nobody wants the answer any more.
     std::atomic<bool> cancelled{false};

@@ -24,15 +24,18 @@ const char* ToString(WebResult result) {
 }
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url, double timeoutSeconds) {
-    return Start(std::move(url), Kind::Text, timeoutSeconds);
+    return Start(std::move(url), Kind::Text, 0, timeoutSeconds);
 }
 
-std::shared_ptr<WebRequest> WebRequest::GetTexture(std::string url, double timeoutSeconds) {
-    return Start(std::move(url), Kind::Texture, timeoutSeconds);
+std::shared_ptr<WebRequest> WebRequest::GetTexture(std::string url, std::uint64_t maxPixels,
+                                                   double timeoutSeconds) {
+    return Start(std::move(url), Kind::Texture, maxPixels, timeoutSeconds);
 }
 
-std::shared_ptr<WebRequest> WebRequest::Start(std::string url, Kind kind, double timeoutSeconds) {
+std::shared_ptr<WebRequest> WebRequest::Start(std::string url, Kind kind, std::uint64_t maxPixels,
+                                              double timeoutSeconds) {
     auto request = std::make_shared<WebRequest>(Token{}, std::move(url), kind, timeoutSeconds);
+    request->m_job->maxPixels = maxPixels;
     WebRequests::Submit(request);
     return request;
 }

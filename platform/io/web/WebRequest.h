@@ -49,9 +49,11 @@ public:
     // Starts a GET of the body as bytes and text. timeoutSeconds limits the whole transfer
     // (connect, redirects and body); 0 or less means no limit.
     static std::shared_ptr<WebRequest> Get(std::string url, double timeoutSeconds = 0.0);
-    // Starts a GET whose body is decoded as a PNG or JPEG image (RGBA8). Bytes that do not
-    // decode end the request with DataProcessingError.
-    static std::shared_ptr<WebRequest> GetTexture(std::string url, double timeoutSeconds = 0.0);
+    // Starts a GET whose body is decoded as a PNG or JPEG image (RGBA8) of at most maxPixels
+    // pixels (see PixelCount). Bytes that do not decode, or a larger picture, end the request
+    // with DataProcessingError.
+    static std::shared_ptr<WebRequest> GetTexture(std::string url, std::uint64_t maxPixels,
+                                                  double timeoutSeconds = 0.0);
 
     ~WebRequest() override;
     WebRequest(const WebRequest&) = delete;
@@ -98,7 +100,8 @@ public:
 
 private:
     friend class WebRequests;
-    static std::shared_ptr<WebRequest> Start(std::string url, Kind kind, double timeoutSeconds);
+    static std::shared_ptr<WebRequest> Start(std::string url, Kind kind, std::uint64_t maxPixels,
+                                             double timeoutSeconds);
     // Called by Poll: copies the worker's progress, or takes its finished result.
     // Returns true when the request finished now.
     bool Refresh();
