@@ -45,7 +45,9 @@ template <typename Container>
 bool ReadInto(const std::string& path, Container& out, std::string* error) {
     int fd;
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        // Without O_NONBLOCK, opening a named pipe waits for a writer that may never come;
+        // with it the open returns and the check below refuses the pipe.
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         SetError(error, "cannot open " + path + ": " + SystemReason(errno));

@@ -49,6 +49,9 @@ float Prefs::GetFloat(std::string_view key, float defaultValue) {
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
     return Store()->GetString(key, defaultValue);
 }
+int Prefs::GetIntInRange(std::string_view key, int minValue, int maxValue, int defaultValue) {
+    return Store()->GetIntInRange(key, minValue, maxValue, defaultValue);
+}
 void Prefs::SetInt(std::string_view key, int value) { Store()->SetInt(key, value); }
 void Prefs::SetFloat(std::string_view key, float value) { Store()->SetFloat(key, value); }
 void Prefs::SetString(std::string_view key, std::string_view value) {
