@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/io/FileFaults.h"
 #include "platform/io/IoError.h"
 
 namespace engine::io {
@@ -133,6 +134,9 @@ std::optional<std::string> File::ReadAllText(const std::string& path, std::strin
 
 bool File::WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes,
                          std::string* error) {
+    if (FileFaults::Frozen()) {
+        return true;
+    }
     std::size_t slash = path.rfind('/');
     std::string folder =
         slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
@@ -169,6 +173,17 @@ bool File::WriteAllBytes(const std::string& path, std::span<const std::uint8_t> 
         SetError(error, "cannot write " + path + " (" + step + "): " + SystemReason(code));
         return false;
     };
+    // A test's injected fault: a failure looks like a full disk; a skip is a crash at this
+    // step, which leaves the empty temporary behind as a killed process would.
+    switch (FileFaults::Pass(FileFaults::Point::Write)) {
+        case FileFaults::Step::Proceed:
+            break;
+        case FileFaults::Step::Fail:
+            errno = ENOSPC;
+            return fail("write");
+        case FileFaults::Step::Skip:
+            return true;
+    }
     if (!WriteAll(fd, bytes.data(), bytes.size())) {
         return fail("write");
     }
@@ -177,6 +192,15 @@ bool File::WriteAllBytes(const std::string& path, std::span<const std::uint8_t> 
     }
     if (file.Close() != 0) {
         return fail("close");
+    }
+    switch (FileFaults::Pass(FileFaults::Point::Rename)) {
+        case FileFaults::Step::Proceed:
+            break;
+        case FileFaults::Step::Fail:
+            errno = EIO;
+            return fail("rename");
+        case FileFaults::Step::Skip:
+            return true;
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         return fail("rename");
@@ -205,6 +229,9 @@ bool File::WriteAllText(const std::string& path, std::string_view text, std::str
 }
 
 bool File::Delete(const std::string& path, std::string* error) {
+    if (FileFaults::Frozen()) {
+        return true;
+    }
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
         if (errno == ENOENT) {
