@@ -93,8 +93,7 @@ void GameManager::Start() {
     StartCoroutine(SetupRoutine());
     if (CoinsManager::instance) CoinsManager::instance->ShowScorePanel(false);
     UpdateScore(CoinsManager::instance ? CoinsManager::instance->CurrentScore
-                : Prefs::HasKey(PrefKeys::Score) ? Prefs::GetInt(PrefKeys::Score)
-                                                 : CoinsManager::kStartingBalance);
+                                       : CoinsManager::StoredBalance());
 }
 
 Routine GameManager::SetupRoutine() {

@@ -206,6 +206,10 @@ void PrefStore::Load() {
 }
 
 bool PrefStore::WriteLocked() {
+    if (m_batchDepth > 0) {
+        m_batchChanged = true;
+        return true;
+    }
     // Something put in the file's place since it was opened is set aside too, never replaced.
     if (!SetAsideIfNotAFile()) {
         return false;
@@ -343,6 +347,24 @@ void PrefStore::DeleteAll() {
 
 bool PrefStore::Save() {
     std::lock_guard lock(m_mutex);
+    return WriteLocked();
+}
+
+void PrefStore::BeginBatch() {
+    std::lock_guard lock(m_mutex);
+    ++m_batchDepth;
+}
+
+bool PrefStore::EndBatch() {
+    std::lock_guard lock(m_mutex);
+    if (m_batchDepth == 0) {
+        core::Log::Error("Prefs: a batch ended that was never begun");
+        return false;
+    }
+    if (--m_batchDepth > 0 || !m_batchChanged) {
+        return true;
+    }
+    m_batchChanged = false;
     return WriteLocked();
 }
 

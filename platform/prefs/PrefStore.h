@@ -54,6 +54,14 @@ public:
     // after a failed write; false (with an error line) when the file cannot be written.
     bool Save();
 
+    // Changes that must land together (a balance and the item it paid for): from BeginBatch to
+    // the matching EndBatch every change is kept in memory only, and EndBatch writes them all in
+    // one atomic write, so a crash leaves all of them or none. Reads see the changes at once.
+    // Batches nest; only the outermost EndBatch writes, and returns false (with an error line)
+    // when that write fails. Changes from other threads meanwhile join the batch.
+    void BeginBatch();
+    bool EndBatch();
+
     // The stored value as text, for scripts and tests: ints in decimal, floats in their
     // shortest round-trip form (FloatText), strings as they are. Empty for a missing key.
     std::optional<std::string> GetText(std::string_view key) const;
@@ -75,6 +83,8 @@ private:
     std::string m_path;
     mutable std::mutex m_mutex;
     nlohmann::json m_values;
+    int m_batchDepth = 0;
+    bool m_batchChanged = false;
     // Keys whose stored value GetIntInRange has reported, so each is logged once.
     mutable std::set<std::string, std::less<>> m_reported;
 };

@@ -61,6 +61,8 @@ bool Prefs::HasKey(std::string_view key) { return Store()->HasKey(key); }
 void Prefs::DeleteKey(std::string_view key) { Store()->DeleteKey(key); }
 void Prefs::DeleteAll() { Store()->DeleteAll(); }
 bool Prefs::Save() { return Store()->Save(); }
+void Prefs::BeginBatch() { Store()->BeginBatch(); }
+bool Prefs::EndBatch() { return Store()->EndBatch(); }
 std::optional<std::string> Prefs::GetText(std::string_view key) { return Store()->GetText(key); }
 
 }  // namespace engine::prefs

@@ -37,6 +37,9 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     static bool Save();
+    // See PrefStore::BeginBatch.
+    static void BeginBatch();
+    static bool EndBatch();
     static std::optional<std::string> GetText(std::string_view key);
 };
 
