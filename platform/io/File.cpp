@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "platform/io/FileFaults.h"
 #include "platform/io/IoError.h"
@@ -248,6 +250,29 @@ bool File::Delete(const std::string& path, std::string* error) {
         SetError(error, "cannot delete " + path + ": " + SystemReason(errno));
         return false;
     }
+    return true;
+}
+
+bool File::MoveAside(const std::string& path, std::string* aside, std::string* error) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = path + ".broken-" + stamp;
+    std::string name = base;
+    struct stat info {};
+    for (int n = 2; ::lstat(name.c_str(), &info) == 0; ++n) {
+        name = base + "-" + std::to_string(n);
+    }
+    if (FileFaults::Frozen()) {
+        return true;
+    }
+    if (std::rename(path.c_str(), name.c_str()) != 0) {
+        SetError(error, "cannot move " + path + " aside: " + SystemReason(errno));
+        return false;
+    }
+    if (aside != nullptr) *aside = name;
     return true;
 }
 

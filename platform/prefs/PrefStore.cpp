@@ -90,21 +90,6 @@ std::string Folder(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// "prefs.json.broken-20240611-142501", with "-2", "-3"... when that name is taken.
-std::string AsideName(const std::string& path) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string base = path + ".broken-" + stamp;
-    std::string name = base;
-    for (int n = 2; io::File::Exists(name) || io::Directory::Exists(name); ++n) {
-        name = base + "-" + std::to_string(n);
-    }
-    return name;
-}
-
 // What stands at path when it is not a regular file ("a named pipe", "a link to a device",
 // "a dangling link"), or empty for a regular file or nothing at all.
 std::string NotARegularFile(const std::string& path) {
@@ -157,15 +142,15 @@ bool PrefStore::SetAsideIfNotAFile() {
     }
     // Only a regular file is read or replaced: a pipe would hang the read, and renaming over a
     // link or a device would silently drop what the person put there.
-    std::string aside = AsideName(m_path);
-    if (std::rename(m_path.c_str(), aside.c_str()) == 0) {
+    std::string aside;
+    std::string error;
+    if (io::File::MoveAside(m_path, &aside, &error)) {
         core::Log::Error("Prefs: " + m_path + " is " + kind + ", not a file; kept it as " + aside +
                          " and started empty");
         return true;
     }
-    core::Log::Error("Prefs: " + m_path + " is " + kind +
-                     ", not a file, and cannot be set aside (" + std::strerror(errno) +
-                     "); preferences are not saved");
+    core::Log::Error("Prefs: " + m_path + " is " + kind + ", not a file, and " + error +
+                     "; preferences are not saved");
     return false;
 }
 
@@ -195,8 +180,8 @@ void PrefStore::Load() {
     }
     // Keep the unreadable file for a person to look at instead of overwriting it with the
     // first change.
-    std::string aside = AsideName(m_path);
-    if (std::rename(m_path.c_str(), aside.c_str()) == 0) {
+    std::string aside;
+    if (io::File::MoveAside(m_path, &aside)) {
         core::Log::Error("Prefs: " + m_path + " cannot be parsed (" + error + "); kept it as " +
                          aside + " and started empty");
     } else {
