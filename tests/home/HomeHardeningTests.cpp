@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app_shell/gate/ParentalGate.h"
 #include "app_shell/services/Globale.h"
 #include "app_shell/services/ImageManager.h"
 #include "app_shell/services/MyWorks.h"
@@ -11,6 +12,7 @@
 #include "platform/io/File.h"
 #include "platform/io/Paths.h"
 #include "platform/io/PngCodec.h"
+#include "platform/plugins/Application.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/RawImage.h"
@@ -157,6 +159,52 @@ TEST_F(HomeHardening, TheThumbnailsOfTheGridOnScreenAllLoad) {
         EXPECT_TRUE(cell->isloaded) << "page " << page;
         EXPECT_FALSE(cell->Loading->activeSelf()) << "page " << page;
     }
+}
+
+TEST_F(HomeHardening, TwoQuickTapsOnAButtonActOnce) {
+    Launch();
+    engine::plugins::Application::ClearOpenedUrls();
+    ASSERT_TRUE(backend->Tap("PrivacyPolicyButton"));
+    backend->RunFrames(2);
+    ASSERT_TRUE(backend->Tap("PrivacyPolicyButton"));
+    backend->RunSeconds(0.5);
+    EXPECT_EQ(engine::plugins::Application::OpenedUrls().size(), 1u);
+    ASSERT_TRUE(backend->Tap("PrivacyPolicyButton"));
+    backend->RunSeconds(0.5);
+    EXPECT_EQ(engine::plugins::Application::OpenedUrls().size(), 2u) << "a later tap acts again";
+}
+
+// The gate does not outlive its scene: a switch hides it and forgets its action.
+TEST_F(HomeHardening, ASceneSwitchHidesTheParentalGate) {
+    Launch();
+    GameManager::instance->ValiderPrivacyPolicy();
+    ASSERT_TRUE(backend->Tap("SettingButton"));
+    backend->RunSeconds(0.5);
+    auto gate = GameObject::FindIncludingInactive("ParentalGate");
+    ASSERT_TRUE(gate && gate->activeInHierarchy());
+    GameManager::instance->PlayShadow();
+    ASSERT_TRUE(RunUntilScene("Game 2"));
+    backend->RunSeconds(0.5);
+    EXPECT_FALSE(gate->activeSelf());
+    EXPECT_FALSE(gate->GetComponent<ParentalGate>()->action);
+}
+
+// With the gate switched off, each gated button runs its own action.
+TEST_F(HomeHardening, WithoutTheGateEachButtonOpensItsOwnPanel) {
+    Launch();
+    GameManager::instance->ValiderPrivacyPolicy();
+    auto gate = GameObject::FindIncludingInactive("ParentalGate");
+    ASSERT_TRUE(gate);
+    gate->GetComponent<ParentalGate>()->DisbaleParentGate = true;
+    ASSERT_TRUE(backend->Tap("SettingButton"));
+    backend->RunSeconds(0.5);
+    EXPECT_TRUE(GameManager::instance->SettingsPanel->activeSelf());
+    EXPECT_FALSE(GameManager::instance->MoreGamePanel->activeSelf());
+    GameManager::instance->SettingsPanel->SetActive(false);
+    ASSERT_TRUE(backend->Tap("MoreGameButton"));
+    backend->RunSeconds(0.5);
+    EXPECT_TRUE(GameManager::instance->MoreGamePanel->activeSelf());
+    EXPECT_FALSE(GameManager::instance->SettingsPanel->activeSelf());
 }
 
 // Pictures saved by an earlier version in the cache folder move to the saved-data folder at
