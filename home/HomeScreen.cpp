@@ -2,16 +2,17 @@
 
 #include <string>
 
+#include "app_shell/gate/BackButton.h"
 #include "app_shell/kit/AnimatedButton.h"
-#include "home/GameManager.h"
+#include "app_shell/kit/SceneKit.h"
 #include "app_shell/services/Globale.h"
 #include "app_shell/services/ImageManager.h"
+#include "home/GameManager.h"
 #include "home/LoadManager.h"
 #include "home/LoadingAnimator.h"
 #include "home/MyScroll.h"
 #include "home/SetCategory.h"
 #include "home/SetImage.h"
-#include "app_shell/kit/SceneKit.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/ContentSizeFitter.h"
@@ -234,10 +235,14 @@ void BuildSettingsAndMoreGames(GameObject* panelCanvas, GameManager* manager) {
                "ButtonBlue", "Privacy", [owner] {
                    if (owner) owner->PrivacyPolicy();
                });
-    MakeButton("SettingsClose", settings->gameObject(), {1, 1}, {-40, -40}, {120, 120}, "IconClose",
-               "", [settingsPanel] {
-                   if (settingsPanel) settingsPanel->SetActive(false);
-               }, true);
+    MakeButton(
+        "SettingsClose", settings->gameObject(), {1, 1}, {-40, -40}, {120, 120}, "IconClose", "",
+        [settingsPanel] {
+            if (settingsPanel) settingsPanel->SetActive(false);
+        },
+        true)
+        ->gameObject()
+        ->AddComponent<BackButton>();
     manager->SettingsPanel = settingsPanel;
 
     RectTransform* more = MakePanel("MoreGamePanel", panelCanvas, "More games", {900, 1300});
@@ -253,10 +258,14 @@ void BuildSettingsAndMoreGames(GameObject* panelCanvas, GameManager* manager) {
     scroll->SetContent(content->GetComponent<RectTransform>());
     scroll->horizontal = false;
     manager->ScrollMoreGame = Ref<engine::ui::ScrollRect>(scroll);
-    MakeButton("MoreGamesClose", more->gameObject(), {1, 1}, {-40, -40}, {120, 120}, "IconClose", "",
-               [morePanel] {
-                   if (morePanel) morePanel->SetActive(false);
-               }, true);
+    MakeButton(
+        "MoreGamesClose", more->gameObject(), {1, 1}, {-40, -40}, {120, 120}, "IconClose", "",
+        [morePanel] {
+            if (morePanel) morePanel->SetActive(false);
+        },
+        true)
+        ->gameObject()
+        ->AddComponent<BackButton>();
     manager->MoreGamePanel = morePanel;
 }
 
@@ -276,6 +285,7 @@ void BuildHomeScreen(GameObject* canvas, GameObject* panelCanvas, GameManager* m
                                       "IconBack", "", [owner] {
                                           if (owner) owner->Back_From_Pages();
                                       }, true);
+    back->gameObject()->AddComponent<BackButton>();
     manager->PagesBack = Ref<GameObject>(back->gameObject());
     back->gameObject()->SetActive(false);
 

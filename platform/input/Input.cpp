@@ -179,6 +179,11 @@ bool Input::GetKeyDown(KeyCode key) {
     return in && key == KeyCode::Escape && in->m_escapeDown;
 }
 
+void Input::UseKeyDown(KeyCode key) {
+    Input* in = Current();
+    if (in && key == KeyCode::Escape) in->m_escapeDown = false;
+}
+
 bool Input::touchSupported() {
     const Input* in = Current();
     return in && in->m_touchScreen;

@@ -67,6 +67,9 @@ public:
     // "Mouse ScrollWheel": wheel notches this frame scaled by 0.1 per notch, as engines report it.
     static float GetAxis(std::string_view name);
     static bool GetKeyDown(KeyCode key);
+    // Takes this frame's press of key for the caller: GetKeyDown reads false for everyone else
+    // until the key is pressed again, so one press is one action.
+    static void UseKeyDown(KeyCode key);
     static bool touchSupported();
 
 private:

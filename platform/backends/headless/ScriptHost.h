@@ -27,6 +27,8 @@ public:
     virtual void PointerDown(core::Vector2 position) = 0;
     virtual void PointerMove(core::Vector2 position) = 0;
     virtual void PointerUp(core::Vector2 position) = 0;
+    // The device's back key (Escape on a desktop) is pressed.
+    virtual void BackKey() = 0;
 
     // Writes the current frame as PNG; false with error set when it cannot.
     virtual bool SaveScreenshot(const std::string& path, std::string& error) = 0;
