@@ -222,8 +222,11 @@ void GameManager::LoadCategory(int categoryId, bool show) {
             const std::string thumbnail = prefix + "_display_" + id + ".png";
             // A picture whose thumbnail is missing (or was set aside as unreadable) shows the
             // page until the coloring book saves a new one.
-            if (engine::io::File::Exists(folder + entry + ".png") &&
-                engine::io::File::Exists(folder + thumbnail)) {
+            if (page.Unavailable) {
+                cell->ChargeOrigineImage(page.DisplayImage.Get(), true, 0);
+                cell->SetUnavailable();
+            } else if (engine::io::File::Exists(folder + entry + ".png") &&
+                       engine::io::File::Exists(folder + thumbnail)) {
                 cell->SetPageArt(page.DisplayImage.Get(), locked, locked ? page.Coins : 0);
                 cell->ChargeImage(thumbnail);
             } else {

@@ -204,6 +204,11 @@ void SetImage::OnImageFailed() {
     ChargeOrigineImage(m_pageArt, m_pageLocked, m_pagePrice);
 }
 
+void SetImage::SetUnavailable() {
+    m_unavailable = true;
+    if (CoinsText) CoinsText->SetText("?");
+}
+
 void SetImage::Shake() {
     engine::core::Transform* self = transform();
     const Ref<GameObject> owner(gameObject());
@@ -219,6 +224,10 @@ void SetImage::Shake() {
 
 void SetImage::OnPointerClick(engine::ui::PointerEventData&) {
     Shake();
+    if (m_unavailable) {
+        SoundManager::PlayClip(&SoundManager::ClickButton);
+        return;
+    }
     if (LockedByCoins) {
         SoundManager::PlayClip(&SoundManager::ClickButton);
         const Ref<SetImage> self(this);

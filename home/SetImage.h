@@ -79,6 +79,10 @@ public:
                     int price);
     // The saved-picture thumbnail cannot be read: shows the page art instead.
     void OnImageFailed();
+    // The catalog cannot describe the page (no picture, or a price that cannot be read): the
+    // cell shows its lock without a price and a tap neither opens nor sells it.
+    void SetUnavailable();
+    bool IsUnavailable() const { return m_unavailable; }
     // The coin wallet sold the page: appends its registry entry and lifts the lock.
     void UnlockByCoins();
     // The visible window of the grid: hides or shows the picture area (promotion tiles keep it).
@@ -98,6 +102,7 @@ private:
 
     int m_coins = 0;
     int m_categoryId = 0;
+    bool m_unavailable = false;
     std::shared_ptr<engine::render::Texture2D> m_pageArt;
     bool m_pageLocked = false;
     int m_pagePrice = 0;

@@ -15,6 +15,7 @@
 #include "platform/plugins/Application.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Texture2D.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "tests/app_shell/scenes/SpineHarness.h"
 
@@ -205,6 +206,34 @@ TEST_F(HomeHardening, WithoutTheGateEachButtonOpensItsOwnPanel) {
     backend->RunSeconds(0.5);
     EXPECT_TRUE(GameManager::instance->MoreGamePanel->activeSelf());
     EXPECT_FALSE(GameManager::instance->SettingsPanel->activeSelf());
+}
+
+// A page the catalog could not describe keeps its place: it shows locked, a tap neither opens
+// nor sells it, and the pages after it keep their ids and prices.
+TEST_F(HomeHardening, AnUnavailablePageKeepsItsPlaceAndNeitherOpensNorSells) {
+    Prefs::SetInt("Score", 100);
+    Launch();
+    OpenPages();
+    auto& page = ImageManager::instance->Categories[1].imageInfos[2];
+    page.Unavailable = true;
+    page.LockedByCoins = true;
+    GameManager::instance->LoadCategory(1, true);
+    backend->RunFrames(2);
+    SetImage* bad = Cell("1_Image 2");
+    ASSERT_NE(bad, nullptr);
+    EXPECT_TRUE(bad->IsUnavailable());
+    EXPECT_TRUE(bad->CoinsIcon->gameObject()->activeSelf());
+    engine::ui::PointerEventData click;
+    bad->OnPointerClick(click);
+    backend->RunSeconds(1.5);
+    EXPECT_EQ(Active(), "Game");
+    EXPECT_EQ(CoinsManager::instance->CurrentScore, 100);
+    SetImage* sold = Cell("1_Image 7");
+    ASSERT_NE(sold, nullptr);
+    EXPECT_EQ(sold->coins(), 30);
+    sold->OnPointerClick(click);
+    backend->RunSeconds(0.5);
+    EXPECT_EQ(Prefs::GetString("UnlockedList"), "1_image_7|");
 }
 
 // Pictures saved by an earlier version in the cache folder move to the saved-data folder at
