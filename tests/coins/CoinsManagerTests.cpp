@@ -403,9 +403,12 @@ TEST_F(CoinsCrash, AKillAtEveryWriteOfASaleLeavesItPaidAndUnlockedOrNeither) {
     int struck = 0;
     for (int n = 1;; ++n) {
         SCOPED_TRACE("killed at write " + std::to_string(n));
-        Prefs::SetInt("Score", 30);
-        Prefs::SetString("UnlockedList", "Color_1|");
-        CoinsManager* wallet = Start();
+        // Each round is a fresh app on fresh saved data (a wallet lives as long as its app).
+        backend.reset();
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+        WriteFile(dir / "data" / "prefs.json", R"({"Score": 30, "UnlockedList": "Color_1|"})");
+        CoinsManager* wallet = ReopenAsIs();
         FileFaults::Arm(FileFaults::Point::Rename, n, FileFaults::Fault::Freeze);
         wallet->Show(
             20, [] { UnlockRegistry::Append("UnlockedList", UnlockRegistry::PageEntry(0, 3)); });
