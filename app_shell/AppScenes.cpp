@@ -6,6 +6,7 @@
 #include "app_shell/showcase/ShowcaseScene.h"
 #include "app_shell/standins/ModeScreens.h"
 #include "home/HomeScene.h"
+#include "minigames/shadow/ShadowScene.h"
 #include "platform/backends/AppRuntime.h"
 #include "platform/core/SceneManager.h"
 
@@ -17,8 +18,10 @@ void RegisterAppScenes() {
     SceneManager::Register(SceneNames::Launch, BuildLaunchScene);
     SceneManager::Register(SceneNames::Home, BuildHomeScene);
     for (const char* mode : {SceneNames::Coloring, SceneNames::ByNumberGallery,
-                             SceneNames::ByNumberBoard, SceneNames::Glow, SceneNames::Shadow,
-                             SceneNames::Jumping, SceneNames::ConnectFruit, SceneNames::Fireworks})
+                             SceneNames::ByNumberBoard, SceneNames::Glow})
+        SceneManager::Register(mode, BuildModeScreen);
+    SceneManager::Register(SceneNames::Shadow, BuildShadowScene);
+    for (const char* mode : {SceneNames::Jumping, SceneNames::ConnectFruit, SceneNames::Fireworks})
         SceneManager::Register(mode, BuildModeScreen);
     // The toolkit's showcase, for development; nothing in the app leads there.
     SceneManager::Register(SceneNames::Showcase, BuildShowcaseScene);

@@ -58,8 +58,13 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             options.headless = true;
         } else if (option == "--help" || option == "-h") {
             options.help = true;
+        } else if (option == "--content-host") {
+            const auto text = value();
+            if (!text || !(text->empty() || text->starts_with("https://")))
+                return bad("an https:// address", text.value_or(""));
+            options.contentHost = *text;
         } else if (option == "--script" || option == "--screenshot" || option == "--data-dir" ||
-                   option == "--scene") {
+                   option == "--scene" || option == "--ca-file") {
             const auto text = value();
             if (!text || text->empty())
                 return bad(option == "--scene" ? "a scene name" : "a path", "");
@@ -67,6 +72,7 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             if (option == "--screenshot") options.screenshotPath = *text;
             if (option == "--data-dir") options.dataDir = *text;
             if (option == "--scene") options.scene = *text;
+            if (option == "--ca-file") options.caFile = *text;
         } else if (option == "--frames") {
             const auto text = value();
             long long n = 0;
@@ -131,6 +137,9 @@ std::string LaunchUsage() {
            "  --safe-area X,Y,W,H    safe area in screen pixels, bottom-left origin\n"
            "  --seed N               seed of the app's random generator\n"
            "  --scene NAME           start in the named scene (for development)\n"
+           "  --content-host URL     the cross-promotion content host (https://) for this run\n"
+           "  --ca-file FILE         trust the certificate authorities in FILE instead of the\n"
+           "                         system's (tests against a local host)\n"
            "  --help                 this text\n";
 }
 

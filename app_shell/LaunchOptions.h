@@ -24,6 +24,12 @@ struct LaunchOptions {
     std::optional<Area> safeArea;       // --safe-area X,Y,W,H, screen pixels, bottom-left origin
     std::optional<std::uint32_t> seed;  // --seed N for the app's random generator
     std::string scene;  // --scene NAME: start in that scene instead of the launch scene
+    // --content-host URL: the cross-promotion content host for this run, instead of the
+    // build's setting.
+    std::optional<std::string> contentHost;
+    // --ca-file FILE: certificates are checked against the authorities in this PEM file
+    // instead of the system's (for tests against a local host; checking stays on).
+    std::string caFile;
     bool help = false;
 
     // True when the run ends by itself (a script, a frame or time budget) rather than by the

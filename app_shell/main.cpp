@@ -9,6 +9,7 @@
 
 #include "app_shell/AppScenes.h"
 #include "app_shell/LaunchOptions.h"
+#include "cross_promo/ContentHost.h"
 #include "platform/backends/AppRuntime.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/backends/headless/ScriptRunner.h"
@@ -16,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/io/web/WebRequests.h"
 #include "platform/plugins/Application.h"
 
 namespace {
@@ -32,8 +34,9 @@ engine::RuntimeSettings SettingsFrom(const LaunchOptions& options) {
     settings.height = options.height;
     if (options.safeArea) {
         const auto& a = *options.safeArea;
-        settings.safeArea = engine::core::Rect{static_cast<float>(a.x), static_cast<float>(a.y),
-                                               static_cast<float>(a.width), static_cast<float>(a.height)};
+        settings.safeArea =
+            engine::core::Rect{static_cast<float>(a.x), static_cast<float>(a.y),
+                               static_cast<float>(a.width), static_cast<float>(a.height)};
     }
     settings.seed = options.seed;
     settings.dataDir = options.dataDir;
@@ -156,11 +159,16 @@ int main(int argc, char** argv) {
         return kExitOk;
     }
 
+    if (options->contentHost) colorwood::ContentHost::Set(*options->contentHost);
+    if (!options->caFile.empty())
+        engine::io::WebRequests::SetCertificateAuthorityFile(options->caFile);
+
     if (options->headless) return RunScripted(*options, nullptr);
 
     engine::sdl::SdlBackend window;
     if (!window.Open("Colorwood", options->width, options->height, error)) {
-        std::fprintf(stderr, "colorwood: %s (use --headless to run without a window)\n", error.c_str());
+        std::fprintf(stderr, "colorwood: %s (use --headless to run without a window)\n",
+                     error.c_str());
         return kExitFailed;
     }
     if (!options->scriptPath.empty()) return RunScripted(*options, &window);

@@ -230,6 +230,8 @@ void CoinsManager::AddCoin(int n, Vector2 from) {
     WinScore += n;
     CurrentScore += n;
     SetText(TotalScore, CurrentScore);
+    // The score panel is the balance the child sees during a game: it follows too.
+    SetText(score, CurrentScore);
     SaveScore();
 }
 

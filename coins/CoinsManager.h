@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "app_shell/keys/PrefKeys.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -137,7 +138,7 @@ public:
     // Preference key of the pending-sale record ("before;after;len;len;len") that earlier
     // versions wrote around a sale; a wallet that wakes to find one completes the sale (an
     // entry was appended to a registry since) or refunds it (none was).
-    static constexpr const char* kPendingSaleKey = "PendingSale";
+    static constexpr const char* kPendingSaleKey = PrefKeys::PendingSale;
 
 protected:
     void Awake() override;

@@ -2,19 +2,21 @@
 
 #include <utility>
 
-#include "app_shell/services/DisablePanel.h"
-#include "app_shell/services/Globale.h"
-#include "app_shell/services/ImageManager.h"
-#include "app_shell/sound/SoundManager.h"
 #include "app_shell/gate/AppLinks.h"
 #include "app_shell/gate/InfoPanels.h"
 #include "app_shell/keys/PrefKeys.h"
 #include "app_shell/keys/SceneNames.h"
 #include "app_shell/kit/SceneKit.h"
 #include "app_shell/services/CrossPromoFeed.h"
+#include "app_shell/services/DisablePanel.h"
+#include "app_shell/services/Globale.h"
+#include "app_shell/services/ImageManager.h"
 #include "app_shell/services/SceneSwitch.h"
+#include "app_shell/sound/SoundManager.h"
 #include "coins/CoinsManager.h"
 #include "coins/UnlockRegistry.h"
+#include "cross_promo/MoreGame.h"
+#include "cross_promo/MoreGameManager.h"
 #include "home/LoadManager.h"
 #include "home/SetCategory.h"
 #include "home/SetImage.h"
@@ -105,7 +107,7 @@ Routine GameManager::SetupRoutine() {
         InitialImage();
         LoadCategory(Globale::SelectedCategoryID, false);
         LoadGlowImage();
-        if (ReadMoreGamesData) ReadMoreGamesData();
+        ReadMoreGamesData();
     } else {
         Log::Info("Home: no catalog yet, starting from the launch scene");
         engine::core::SceneManager::LoadScene(0);
@@ -172,8 +174,7 @@ void GameManager::ShowHomeButton(bool set, bool pag) {
 
 void GameManager::LoadCategory(int categoryId, bool show) {
     ImageManager* catalog = ImageManager::instance.Get();
-    if (!catalog || categoryId < 0 ||
-        categoryId >= static_cast<int>(catalog->Categories.size())) {
+    if (!catalog || categoryId < 0 || categoryId >= static_cast<int>(catalog->Categories.size())) {
         Log::Error("Home: no category " + std::to_string(categoryId) + " in the catalog");
         return;
     }
@@ -288,8 +289,10 @@ void GameManager::SlideGroup(float x, std::function<void()> done) {
     const Ref<GameObject> guard = GroupImagePanel;
     TweenManager::Main()
         .To([rect] { return rect->anchoredPosition().x; },
-            [rect](float v) { rect->SetAnchoredPosition({v, rect->anchoredPosition().y}); }, x,
-            kSlideSeconds)
+            [rect](float v) {
+                rect->SetAnchoredPosition({v, rect->anchoredPosition().y});
+            },
+            x, kSlideSeconds)
         .SetTarget(rect)
         .SetGuard(guard)
         .OnComplete(std::move(done));
@@ -334,7 +337,9 @@ void GameManager::Go_To_ModePage() {
     if (RectTransform* rect = RectOf(ModePanel)) {
         TweenManager::Main()
             .To([rect] { return rect->anchoredPosition().x; },
-                [rect](float v) { rect->SetAnchoredPosition({v, rect->anchoredPosition().y}); },
+                [rect](float v) {
+                    rect->SetAnchoredPosition({v, rect->anchoredPosition().y});
+                },
                 0.0f, kSlideSeconds)
             .SetTarget(rect)
             .SetGuard(ModePanel);
@@ -380,6 +385,20 @@ void GameManager::OpenSettingsPanel() {
     SoundManager::Play(Sound::Click);
     const Ref<GameObject> panel = SettingsPanel;
     DisablePanel::OpenBehindGate([panel] { SetShown(panel, true); }, "the settings");
+}
+
+void GameManager::ReadMoreGamesData() {
+    if (!ScrollMoreGame || !ScrollMoreGame->content() || !MoreGameTemplate) return;
+    GameObject* content = ScrollMoreGame->content()->gameObject();
+    for (const CrossPromoFeed::Entry& app : CrossPromo) {
+        const std::string fileName = CrossPromoFeed::IconFileName(app);
+        GameObject* tileObject = MoreGameTemplate(content);
+        tileObject->SetName("MoreGame " + app.id);
+        if (auto* tile = tileObject->GetComponent<MoreGame>())
+            tile->SetGame(fileName, app.packageId);
+        if (moreGame) moreGame->SetGame(fileName);
+    }
+    if (moreGame && moreGame->gameObject()->activeInHierarchy()) moreGame->InitGames();
 }
 
 void GameManager::OpenMoreGames() {

@@ -20,6 +20,8 @@ class Toggle;
 
 namespace colorwood {
 
+class MoreGameManager;
+
 // The home scene "Game"'s controller. It fits the screen into the safe area, shows the parents'
 // welcome panel on first use, builds the coloring-page grid of the current category (one
 // SetImage cell per page, promotion tiles among them), slides between the main screen and the
@@ -57,8 +59,8 @@ public:
     engine::core::Ref<engine::ui::RectTransform> MainCanvas;
     engine::core::Ref<engine::ui::RectTransform> CustomSize;
     std::vector<engine::core::Ref<engine::ui::RectTransform>> mSafeArea;
-    // Fills the more-games panel from the feed; unset until the more-games panel is built.
-    std::function<void()> ReadMoreGamesData;
+    // The rotating icon of the more-games button.
+    engine::core::Ref<MoreGameManager> moreGame;
     bool SkipPromoTiles = false;
     // The category whose grid is shown.
     int SelectedCategoryID = 0;
@@ -93,6 +95,9 @@ public:
     void PlayFireWorks();     // "FireWorks"
     void OpenSettingsPanel();
     void OpenMoreGames();
+    // Fills the more-games panel: one MoreGameTemplate tile per app of CrossPromo, in order,
+    // and the rotating icon's list of icons.
+    void ReadMoreGamesData();
     void OpenCoinsPanel();
     void RateUs();
     void ContactUs();

@@ -1,17 +1,20 @@
+#include "home/HomeScene.h"
+
 #include <string>
 
 #include "app_shell/kit/AnimatedButton.h"
 #include "app_shell/kit/ClickEffect.h"
+#include "app_shell/kit/SceneKit.h"
 #include "app_shell/sound/CustomToggle.h"
+#include "cross_promo/MoreGameManager.h"
 #include "home/GameManager.h"
 #include "home/HomeScreen.h"
-#include "home/HomeScene.h"
-#include "app_shell/kit/SceneKit.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 
@@ -86,7 +89,8 @@ void BuildHomeScene(engine::core::Scene&) {
         {"PlayFruitConnectButton", "Fruit pairs", "ButtonPink", &GameManager::PlayFruitConnect},
         {"PlayFireWorksButton", "Fireworks", "ButtonBlue", &GameManager::PlayFireWorks},
     };
-    GameObject* panel = Place("ModePanel", canvas, {0.5f, 0.5f}, {0, -180}, {1000, 1200})->gameObject();
+    GameObject* panel =
+        Place("ModePanel", canvas, {0.5f, 0.5f}, {0, -180}, {1000, 1200})->gameObject();
     manager->ModePanel = Ref<GameObject>(panel);
     for (int i = 0; i < 7; ++i) {
         const ModeButton& mode = modes[i];
@@ -117,9 +121,19 @@ void BuildHomeScene(engine::core::Scene&) {
                                           if (owner) owner->OpenMoreGames();
                                       });
     manager->MoreGameButton = Ref<GameObject>(more->gameObject());
+    // The rotating icon of the other apps over the button's star.
+    engine::ui::RectTransform* rotating =
+        Place("MoreGameIcon", more->gameObject(), {0.5f, 0.5f}, {0, 0}, {120, 120});
+    auto* rotatingIcon = rotating->gameObject()->AddComponent<engine::ui::RawImage>();
+    rotatingIcon->raycastTarget = false;
+    rotatingIcon->SetColor({1, 1, 1, 0});
+    auto* rotation = rotating->gameObject()->AddComponent<MoreGameManager>();
+    rotation->icon = Ref<engine::ui::RawImage>(rotatingIcon);
+    manager->moreGame = Ref<MoreGameManager>(rotation);
 
     // The sound switch: the loudspeaker shows while sound is on; the crossed one when muted.
-    engine::ui::RectTransform* sound = Place("SoundButton", canvas, {1, 1}, {-110, -110}, {150, 150});
+    engine::ui::RectTransform* sound =
+        Place("SoundButton", canvas, {1, 1}, {-110, -110}, {150, 150});
     engine::ui::Image* speaker = Picture(sound, "IconSoundOn", engine::core::Color::White(), true);
     engine::ui::Image* muted = Picture(Fill("Checkmark", sound->gameObject()), "IconSoundOff");
     auto* toggle = sound->gameObject()->AddComponent<engine::ui::Toggle>();

@@ -4,17 +4,20 @@
 
 #include "app_shell/gate/BackButton.h"
 #include "app_shell/kit/AnimatedButton.h"
+#include "app_shell/kit/LoadingAnimator.h"
 #include "app_shell/kit/SceneKit.h"
 #include "app_shell/services/Globale.h"
 #include "app_shell/services/ImageManager.h"
+#include "cross_promo/MoreGame.h"
 #include "home/GameManager.h"
 #include "home/LoadManager.h"
-#include "home/LoadingAnimator.h"
 #include "home/MyScroll.h"
 #include "home/SetCategory.h"
 #include "home/SetImage.h"
+#include "home/WelcomeCard.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/AspectRatioFitter.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
@@ -60,13 +63,15 @@ GameObject* MakePageCell(GameObject* parent) {
     RectTransform* badge = Place("CoinsIcon", rect->gameObject(), {0.5f, 0}, {0, 48}, {220, 80});
     engine::ui::Image* badgeImage = Paint(badge, Rgb(255, 214, 90, 235));
     Picture(Place("Coin", badge->gameObject(), {0, 0.5f}, {40, 0}, {64, 64}), "Coin");
-    RectTransform* price = Place("CoinsText", badge->gameObject(), {0.5f, 0.5f}, {30, 0}, {140, 80});
+    RectTransform* price =
+        Place("CoinsText", badge->gameObject(), {0.5f, 0.5f}, {30, 0}, {140, 80});
     engine::ui::Text* priceText = Label(price->gameObject(), "0", 50, Rgb(120, 70, 20));
     badge->gameObject()->SetActive(false);
 
     RectTransform* loading = Fill("Loading", rect->gameObject());
     Paint(loading, Rgb(245, 240, 255, 200));
-    RectTransform* spinner = Place("Spinner", loading->gameObject(), {0.5f, 0.5f}, {0, 0}, {120, 120});
+    RectTransform* spinner =
+        Place("Spinner", loading->gameObject(), {0.5f, 0.5f}, {0, 0}, {120, 120});
     Picture(spinner, "Spinner");
     spinner->gameObject()->AddComponent<LoadingAnimator>();
 
@@ -100,10 +105,10 @@ GameObject* MakeGrid(GameObject* parent) {
 // A glow-page tile: the page's picture on a dark card; a tap opens the glow painter.
 GameObject* MakeGlowTile(GameObject* parent, const Ref<GameManager>& owner) {
     const int index = parent->childCount();
-    AnimatedButton* button = MakeButton("GlowTile", parent, {0.5f, 0.5f}, {0, 0}, kCell,
-                                        "ButtonPurple", "", [owner] {
-                                            if (owner) owner->Glow();
-                                        });
+    AnimatedButton* button =
+        MakeButton("GlowTile", parent, {0.5f, 0.5f}, {0, 0}, kCell, "ButtonPurple", "", [owner] {
+            if (owner) owner->Glow();
+        });
     if (ImageManager::instance &&
         index < static_cast<int>(ImageManager::instance->_GlowImages.size())) {
         auto* raw = Fill("Picture", button->gameObject(), 24)
@@ -150,8 +155,10 @@ void BuildCategoryTabs(GameObject* group, GameManager* manager) {
         RectTransform* tab = Place("CategoryTab" + std::to_string(i), row->gameObject(), {0, 0.5f},
                                    {x, 0}, {width - 12, 116});
         engine::ui::Image* back = Paint(tab, Rgb(255, 255, 255), true);
-        engine::ui::Image* mark = Paint(Fill("Checkmark", tab->gameObject(), 6), Rgb(255, 150, 185));
-        engine::ui::Text* name = Label(tab->gameObject(), categories[i].CategoryName, 40, Rgb(90, 60, 130));
+        engine::ui::Image* mark =
+            Paint(Fill("Checkmark", tab->gameObject(), 6), Rgb(255, 150, 185));
+        engine::ui::Text* name =
+            Label(tab->gameObject(), categories[i].CategoryName, 40, Rgb(90, 60, 130));
         name->SetResizeTextForBestFit(true);
         name->SetResizeTextMinSize(22);
         name->SetResizeTextMaxSize(40);
@@ -198,38 +205,74 @@ void BuildPagesGroup(GameObject* canvas, GameManager* manager) {
     });
 }
 
-void BuildWelcomePanel(GameObject* panelCanvas, GameManager* manager) {
-    // A card at the top of the screen: parents read it while the mode buttons below stay usable.
-    RectTransform* card = Place("WelcomeParentPanel", panelCanvas, {0.5f, 1}, {0, -265}, {680, 470});
-    Picture(card, "Panel", Color::White(), true);
-    Label(Place("Title", card->gameObject(), {0.5f, 1}, {0, -60}, {620, 90})->gameObject(),
-          "Hello, parents!", 60, Rgb(235, 95, 140));
-    Label(Place("Message", card->gameObject(), {0.5f, 1}, {0, -165}, {620, 120})->gameObject(),
-          "No ads, no accounts. Purchases and links wait behind a grown-up question.", 34,
+void BuildWelcomePanel(GameObject* canvas, GameObject* panelCanvas, GameManager* manager) {
+    // A card in the band at the top, between the corner buttons and above the title: parents
+    // read it while every mode button below stays in sight and usable. It carries the logo
+    // while it shows.
+    RectTransform* card = Place("WelcomeParentPanel", panelCanvas, {0.5f, 1}, {0, -185}, {690, 330});
+    Picture(card, "Panel", Color::White(), true)->SetPreserveAspect(false);
+    Picture(Place("WelcomeLogo", card->gameObject(), {0, 1}, {105, -100}, {130, 130}), "Logo");
+    Label(Place("Title", card->gameObject(), {0.5f, 1}, {60, -58}, {500, 70})->gameObject(),
+          "Hello, parents!", 54, Rgb(235, 95, 140));
+    Label(Place("Message", card->gameObject(), {0.5f, 1}, {60, -140}, {520, 100})->gameObject(),
+          "No ads, no accounts. Purchases and links wait behind a grown-up question.", 30,
           Rgb(80, 70, 110));
     const Ref<GameManager> owner(manager);
-    MakeButton("PrivacyPolicyButton", card->gameObject(), {0.5f, 0}, {-160, 170}, {290, 90},
+    MakeButton("PrivacyPolicyButton", card->gameObject(), {0.5f, 0}, {-215, 68}, {200, 96},
                "ButtonBlue", "Privacy", [owner] {
                    if (owner) owner->PrivacyPolicy();
                });
-    MakeButton("ContactUsButton", card->gameObject(), {0.5f, 0}, {160, 170}, {290, 90},
-               "ButtonGreen", "Contact", [owner] {
+    MakeButton("ContactUsButton", card->gameObject(), {0.5f, 0}, {0, 68}, {200, 96}, "ButtonGreen",
+               "Contact", [owner] {
                    if (owner) owner->ContactUs();
                });
-    MakeButton("WelcomeOkButton", card->gameObject(), {0.5f, 0}, {0, 65}, {400, 90}, "ButtonPink",
-               "OK", [owner] {
+    MakeButton("WelcomeOkButton", card->gameObject(), {0.5f, 0}, {215, 68}, {200, 96},
+               "ButtonPink", "OK", [owner] {
                    if (owner) owner->ValiderPrivacyPolicy();
                });
+    // Three small buttons side by side: their captions a size smaller than a big button's.
+    for (const char* button : {"PrivacyPolicyButton/Label", "ContactUsButton/Label", "WelcomeOkButton/Label"})
+        if (GameObject* label = card->gameObject()->FindChild(button))
+            label->GetComponent<engine::ui::Text>()->SetResizeTextMaxSize(44);
+    auto* welcome = card->gameObject()->AddComponent<WelcomeCard>();
+    if (GameObject* logo = canvas->FindChild("Logo")) welcome->Logo = Ref<GameObject>(logo);
     card->gameObject()->SetActive(false);
     manager->WelcomeParentPanel = Ref<GameObject>(card->gameObject());
+}
+
+// One tile of the more-games panel: a white card that is the button, the app's icon and the
+// loading indicator.
+GameObject* MakeMoreGameTile(GameObject* parent) {
+    RectTransform* rect = RectTransform::Create("MoreGame", parent);
+    rect->SetSizeDelta(kCell);
+    Paint(rect, Rgb(255, 255, 255), true);
+    RectTransform* picture = Fill("Icon", rect->gameObject(), 24);
+    auto* raw = picture->gameObject()->AddComponent<engine::ui::RawImage>();
+    raw->raycastTarget = false;
+    raw->SetColor({1, 1, 1, 0});
+    auto* fitter = picture->gameObject()->AddComponent<engine::ui::AspectRatioFitter>();
+    fitter->SetAspectMode(engine::ui::AspectRatioFitter::AspectMode::FitInParent);
+    fitter->SetAspectRatio(1.0f);
+    RectTransform* loading = Fill("Loading", rect->gameObject());
+    Paint(loading, Rgb(245, 240, 255, 200));
+    RectTransform* spinner =
+        Place("Spinner", loading->gameObject(), {0.5f, 0.5f}, {0, 0}, {120, 120});
+    Picture(spinner, "Spinner");
+    spinner->gameObject()->AddComponent<LoadingAnimator>();
+    auto* button = rect->gameObject()->AddComponent<engine::ui::Button>();
+    auto* tile = rect->gameObject()->AddComponent<MoreGame>();
+    tile->icon = Ref<engine::ui::RawImage>(raw);
+    tile->Download = Ref<engine::ui::Button>(button);
+    tile->Loading = Ref<GameObject>(loading->gameObject());
+    return rect->gameObject();
 }
 
 void BuildSettingsAndMoreGames(GameObject* panelCanvas, GameManager* manager) {
     const Ref<GameManager> owner(manager);
     RectTransform* settings = MakePanel("SettingsPanel", panelCanvas, "Settings", {860, 900});
     const Ref<GameObject> settingsPanel(settings->parentRectTransform()->gameObject());
-    MakeButton("RateUsButton", settings->gameObject(), {0.5f, 1}, {0, -280}, {600, 140}, "ButtonPink",
-               "Rate us", [owner] {
+    MakeButton("RateUsButton", settings->gameObject(), {0.5f, 1}, {0, -280}, {600, 140},
+               "ButtonPink", "Rate us", [owner] {
                    if (owner) owner->RateUs();
                });
     MakeButton("SettingsContactButton", settings->gameObject(), {0.5f, 1}, {0, -450}, {600, 140},
@@ -252,7 +295,8 @@ void BuildSettingsAndMoreGames(GameObject* panelCanvas, GameManager* manager) {
 
     RectTransform* more = MakePanel("MoreGamePanel", panelCanvas, "More games", {900, 1300});
     const Ref<GameObject> morePanel(more->parentRectTransform()->gameObject());
-    RectTransform* view = Place("ScrollMoreGame", more->gameObject(), {0.5f, 0.5f}, {0, -60}, {800, 1000});
+    RectTransform* view =
+        Place("ScrollMoreGame", more->gameObject(), {0.5f, 0.5f}, {0, -60}, {800, 1000});
     RectTransform* viewport = Fill("Viewport", view->gameObject());
     Paint(viewport, Rgb(250, 245, 255), true);
     viewport->gameObject()->AddComponent<engine::ui::Mask>();
@@ -282,28 +326,33 @@ void BuildHomeScreen(GameObject* canvas, GameObject* panelCanvas, GameManager* m
     manager->MainCanvas = Ref<RectTransform>(canvas->GetComponent<RectTransform>());
     manager->ImageTemplate = [](GameObject* parent) { return MakePageCell(parent); };
     manager->CategoryTemplate = [](GameObject* parent) { return MakeGrid(parent); };
-    manager->GlowImageTemplate = [owner](GameObject* parent) { return MakeGlowTile(parent, owner); };
+    manager->GlowImageTemplate = [owner](GameObject* parent) {
+        return MakeGlowTile(parent, owner);
+    };
+    manager->MoreGameTemplate = [](GameObject* parent) { return MakeMoreGameTile(parent); };
 
     BuildPagesGroup(canvas, manager);
 
-    AnimatedButton* back = MakeButton("PagesBack", canvas, {0, 1}, {110, -110}, {150, 150},
-                                      "IconBack", "", [owner] {
-                                          if (owner) owner->Back_From_Pages();
-                                      }, true);
+    AnimatedButton* back = MakeButton(
+        "PagesBack", canvas, {0, 1}, {110, -110}, {150, 150}, "IconBack", "",
+        [owner] {
+            if (owner) owner->Back_From_Pages();
+        },
+        true);
     back->gameObject()->AddComponent<BackButton>();
     manager->PagesBack = Ref<GameObject>(back->gameObject());
     back->gameObject()->SetActive(false);
 
     // The coin balance; a tap opens the coin panel behind the parental gate.
-    AnimatedButton* coins = MakeButton("CoinsButton", canvas, {1, 0}, {-190, 110}, {300, 130},
-                                       "Badge", "", [owner] {
-                                           if (owner) owner->OpenCoinsPanel();
-                                       });
+    AnimatedButton* coins =
+        MakeButton("CoinsButton", canvas, {1, 0}, {-190, 110}, {300, 130}, "Badge", "", [owner] {
+            if (owner) owner->OpenCoinsPanel();
+        });
     Picture(Place("Coin", coins->gameObject(), {0, 0.5f}, {65, 0}, {90, 90}), "Coin");
     RectTransform* score = Place("Score", coins->gameObject(), {0.5f, 0.5f}, {40, 0}, {190, 110});
     manager->Score = Ref<engine::ui::Text>(Label(score->gameObject(), "0", 64, Rgb(120, 70, 20)));
 
-    BuildWelcomePanel(panelCanvas, manager);
+    BuildWelcomePanel(canvas, panelCanvas, manager);
     BuildSettingsAndMoreGames(panelCanvas, manager);
 }
 

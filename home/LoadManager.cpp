@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "app_shell/kit/PictureTexture.h"
 #include "app_shell/services/MyWorks.h"
-#include "home/HomeTextures.h"
 #include "home/SetImage.h"
 #include "platform/core/Log.h"
 #include "platform/io/File.h"

@@ -2,15 +2,17 @@
 
 #include <string>
 
-#include "home/GameManager.h"
-#include "app_shell/services/Globale.h"
 #include "app_shell/keys/PrefKeys.h"
+#include "app_shell/kit/LoadingAnimator.h"
+#include "app_shell/kit/PictureTexture.h"
+#include "app_shell/services/DisablePanel.h"
+#include "app_shell/services/Globale.h"
 #include "app_shell/sound/SoundManager.h"
 #include "coins/CoinsManager.h"
 #include "coins/UnlockRegistry.h"
-#include "home/HomeTextures.h"
+#include "cross_promo/PromoImage.h"
+#include "home/GameManager.h"
 #include "home/LoadManager.h"
-#include "home/LoadingAnimator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -35,9 +37,6 @@ using engine::core::Ref;
 using engine::core::Routine;
 using engine::core::Vector3;
 using engine::tween::TweenManager;
-
-std::function<std::string(const std::string&)> SetImage::PromoIconCachePath;
-std::function<void(SetImage&)> SetImage::GetPromoImage;
 
 namespace {
 
@@ -131,24 +130,18 @@ void SetImage::OnDisable() {
 
 Routine SetImage::LoadPromoIcon() {
     co_await engine::core::WaitForSeconds(engine::core::Random::Range(0.01f, 0.1f));
-    const std::string cached = PromoIconCachePath ? PromoIconCachePath(FileName) : std::string();
-    if (!cached.empty()) {
-        auto request =
-            engine::io::WebRequest::GetTexture("file://" + cached, engine::io::kIconPixels);
-        co_await request;
-        if (request->Result() == engine::io::WebResult::Success && request->Texture()) {
-            if (auto texture = TextureFromImage(*request->Texture(), FileName)) {
-                ShowPromoIcon(std::move(texture));
-                co_return;
-            }
-        }
-    }
-    // Not cached: the download fills the cell the same way, or leaves the indicator for the
-    // next time the tile becomes active.
-    if (GetPromoImage) GetPromoImage(*this);
+    const Ref<SetImage> self(this);
+    // The routine is this cell's, so it ends with the cell; the guard is for the callback.
+    // Named, not temporaries of the co_await: the compiler mishandles those across a suspension.
+    PromoImage::Show show = [self](std::shared_ptr<engine::render::Texture2D> icon,
+                                   PromoImage::Outcome outcome) {
+        if (self) self->ShowPromoIcon(std::move(icon), outcome == PromoImage::Outcome::Plain);
+    };
+    Routine load = PromoImage::GetPromoImage(FileName, url, std::move(show));
+    co_await load;
 }
 
-void SetImage::ShowPromoIcon(std::shared_ptr<engine::render::Texture2D> texture) {
+void SetImage::ShowPromoIcon(std::shared_ptr<engine::render::Texture2D> texture, bool plain) {
     if (image) {
         image->SetColor({1, 1, 1, 0});
         image->SetTexture(std::move(texture));
@@ -165,9 +158,10 @@ void SetImage::ShowPromoIcon(std::shared_ptr<engine::render::Texture2D> texture)
             .SetTarget(target.Get())
             .SetGuard(target);
     }
+    SetLoadingPlay(false);
     SetShown(Loading, false);
-    isLoading = true;
-    isloaded = true;
+    isLoading = !plain;
+    isloaded = !plain;
 }
 
 void SetImage::OnImageLoaded(std::shared_ptr<engine::render::Texture2D> texture) {
@@ -242,7 +236,10 @@ void SetImage::OnPointerClick(engine::ui::PointerEventData&) {
     }
     if (IsPromo) {
         SoundManager::PlayClip(&SoundManager::onClickSound);
-        engine::plugins::Application::OpenURL("market://details?id=" + url);
+        // A store page leads out of the app: a grown-up answers the gate first.
+        const std::string link = "market://details?id=" + url;
+        DisablePanel::OpenBehindGate([link] { engine::plugins::Application::OpenURL(link); },
+                                     "the store page");
         return;
     }
     SoundManager::PlayClip(&SoundManager::onClickSound3);

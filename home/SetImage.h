@@ -53,24 +53,19 @@ public:
     int CategoryID() const { return m_categoryId; }
     void SetCategoryID(int value) { m_categoryId = value; }
 
-    // Where a promotion icon is read from: the icon cache's file for an icon file name, or ""
-    // when it is not cached. Unset means there is no icon cache yet.
-    static std::function<std::string(const std::string& fileName)> PromoIconCachePath;
-    // Downloads a promotion icon into the cache and fills the cell (as the cache does). Unset:
-    // nothing to download from, the tile keeps its loading indicator.
-    static std::function<void(SetImage& cell)> GetPromoImage;
-
     // Shows a page thumbnail; isLockedByCoins and price (coins) give the coin lock.
-    void ChargeOrigineImage(std::shared_ptr<engine::render::Texture2D> texture, bool isLockedByCoins,
-                            int price);
+    void ChargeOrigineImage(std::shared_ptr<engine::render::Texture2D> texture,
+                            bool isLockedByCoins, int price);
     // Shows the saved picture whose thumbnail file (in the artwork folder) is fileName, queued
     // with LoadManager.
     void ChargeImage(const std::string& fileName);
     // Turns the cell into a promotion tile for package with the icon file fileName; nothing
     // when isPromoTile is false.
     void ChargeImage(bool isPromoTile, const std::string& package, const std::string& fileName);
-    // A promotion icon is in place: shows it, fading in over kIconFade seconds.
-    void ShowPromoIcon(std::shared_ptr<engine::render::Texture2D> texture);
+    // A promotion icon is in place: shows it, fading in over kIconFade seconds. A plain
+    // picture (the icon could not be had) is shown the same way, but the tile tries again
+    // the next time it becomes active.
+    void ShowPromoIcon(std::shared_ptr<engine::render::Texture2D> texture, bool plain = false);
     // A saved-picture thumbnail has loaded: shows it, scaled to the cell.
     void OnImageLoaded(std::shared_ptr<engine::render::Texture2D> texture);
     // What a saved-picture cell shows when its thumbnail cannot be read: the page's own picture

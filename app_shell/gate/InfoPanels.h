@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app_shell/keys/PrefKeys.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -33,7 +34,7 @@ public:
     int ShowingCount = 0;
 
     // The key of the rate action, present (value 0) once the store page was opened to rate.
-    static constexpr const char* kRateUsKey = "RateUs";
+    static constexpr const char* kRateUsKey = PrefKeys::RateUs;
     // What comes before a promotion panel's object name in its key.
     static constexpr const char* kPromoKeyPrefix = "PromoPanel_";
 

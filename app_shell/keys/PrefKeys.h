@@ -30,6 +30,9 @@ inline constexpr const char* TopJumpCount = "TopJumpCount";
 inline constexpr const char* DemoComplete = "DemoComplete";
 // int, present once the glow painter's zoom hint was shown.
 inline constexpr const char* tuto = "tuto";
+// string: a sale cut short by the end of the app, "before;after;" and the registry lengths,
+// present from the start of a sale until it has landed (coin wallet).
+inline constexpr const char* PendingSale = "PendingSale";
 // string: set by the by-number gallery's picture cell.
 inline constexpr const char* Name = "Name";
 

@@ -1,31 +1,35 @@
 #include "app_shell/launch/SplashManager.h"
 
-#include "coins/CoinsManager.h"
-
+#include "app_shell/keys/PrefKeys.h"
 #include "app_shell/services/DisablePanel.h"
-
 #include "app_shell/services/Globale.h"
 #include "app_shell/services/ImageManager.h"
+#include "coins/CoinsManager.h"
+#include "cross_promo/ContentHost.h"
+#include "cross_promo/FeedVersion.h"
+#include "cross_promo/TracingUtilities.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Screen.h"
+#include "platform/io/web/WebRequest.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Image.h"
-
-#ifndef COLORWOOD_CONTENT_HOST
-#define COLORWOOD_CONTENT_HOST ""
-#endif
 
 namespace colorwood {
 
 using engine::core::Log;
 using engine::core::Ref;
 using engine::core::Routine;
+using engine::io::WebLimits;
+using engine::io::WebRequest;
+using engine::io::WebResult;
+using engine::prefs::Prefs;
 
 Ref<SplashManager> SplashManager::instance;
 
-std::string SplashManager::ContentHost() { return COLORWOOD_CONTENT_HOST; }
+std::string SplashManager::ContentHost() { return colorwood::ContentHost::Base(); }
 
 void SplashManager::Awake() {
     if (!instance) instance = Ref<SplashManager>(this);
@@ -62,7 +66,8 @@ Routine SplashManager::LoadingRoutine() {
               " categories ready");
 
     co_await CheckCrossPromoVersion();
-    if (DisablePanel::instance) DisablePanel::instance->BuildPanels(Globale::crossPromoFeed.value_or(""));
+    if (DisablePanel::instance)
+        DisablePanel::instance->BuildPanels(Globale::crossPromoFeed.value_or(""));
 
     const auto home = engine::core::SceneManager::LoadSceneAsync(1);
     if (!home) co_return;  // logged by the scene manager
@@ -77,12 +82,66 @@ Routine SplashManager::LoadingRoutine() {
 }
 
 Routine SplashManager::CheckCrossPromoVersion() {
-    // FIXME: the version request to the content host comes with the cross-promotion feed; until
-    // then a configured host is not asked either, and the built-in feed stands in.
-    if (!ContentHost().empty()) Log::Info("Cross promo: the content host is not asked yet");
-    Globale::crossPromoFeed = kFallbackFeed;
-    Log::Info("Cross promo: built-in feed");
-    co_return;
+    const auto url = colorwood::ContentHost::FileUrl("version.txt");
+    if (!url) {
+        if (!colorwood::ContentHost::Base().empty())
+            Log::Error("Cross promo: the content host is not an https:// address");
+        Globale::crossPromoFeed = kFallbackFeed;
+        Log::Info("Cross promo: built-in feed");
+        co_return;
+    }
+    auto request =
+        WebRequest::Get(*url, WebLimits{.timeoutSeconds = CrossPromoData::kRequestSeconds,
+                                        .maxBodyBytes = CrossPromoData::kMaxVersionBytes});
+    co_await request;
+    if (request->Result() != WebResult::Success) {
+        Log::Error("Cross promo: " + request->Error());
+        Globale::crossPromoFeed = kFallbackFeed;
+        co_return;
+    }
+    const std::optional<float> version = FeedVersion::Parse(request->Text());
+    if (!version) {
+        Log::Error("Cross promo: the version is not a number");
+        Globale::crossPromoFeed = kFallbackFeed;
+        co_return;
+    }
+    // Stored floats read back exactly, so an unchanged version compares equal.
+    if (Prefs::HasKey(PrefKeys::VersionCrossPromo) &&
+        Prefs::GetFloat(PrefKeys::VersionCrossPromo) == *version) {
+        Globale::crossPromoFeed = CrossPromoData::ReadCachedFeed();
+        Log::Info("Cross promo: cached feed");
+        co_return;
+    }
+    co_await GetCrossPromoData(*version);
+}
+
+Routine SplashManager::GetCrossPromoData(float version) {
+    Log::Info("Download Cross Promo Data");
+    const auto url = colorwood::ContentHost::FileUrl(CrossPromoData::kFeedFileName);
+    std::shared_ptr<WebRequest> request;
+    if (url) {
+        request = WebRequest::Get(*url, WebLimits{.timeoutSeconds = CrossPromoData::kRequestSeconds,
+                                                  .maxBodyBytes = CrossPromoData::kMaxFeedBytes});
+        co_await request;
+    }
+    const bool usable = request && request->Result() == WebResult::Success &&
+                        CrossPromoData::IsUsableFeed(request->Text());
+    if (!usable) {
+        if (request && request->Result() == WebResult::Success)
+            Log::Error("Cross promo: the downloaded feed has no usable entry");
+        Globale::crossPromoFeed = CrossPromoData::ReadCachedFeed();
+        Prefs::DeleteKey(PrefKeys::VersionCrossPromo);
+        co_return;
+    }
+    const std::string feed(request->Text());
+    Globale::crossPromoFeed = feed;
+    // The icons of the old feed go away with it.
+    TracingUtilities::ClearAllCachedFiles();
+    if (CrossPromoData::WriteCachedFeed(feed)) {
+        Prefs::SetFloat(PrefKeys::VersionCrossPromo, version);
+    } else {
+        Prefs::DeleteKey(PrefKeys::VersionCrossPromo);
+    }
 }
 
 }  // namespace colorwood

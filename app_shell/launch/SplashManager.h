@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cross_promo/CrossPromoData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/tween/TweenHandle.h"
@@ -32,17 +33,22 @@ public:
     static constexpr float kFillSeconds = 12.0f;
     static constexpr float kActivationDelay = 0.5f;
 
-    // The feed shown when no content host is configured or it cannot be reached: our own
-    // other apps, entries "id|package id" separated by ";".
-    static constexpr const char* kFallbackFeed =
-        "1|org.colorwood.bubblegarden;2|org.colorwood.starpuzzle;3|org.colorwood.tinytrain;"
-        "4|org.colorwood.moonpiano";
-    // The content host of the cross-promotion feed, a build setting; empty by default (no
+    // The feed shown when no content host is configured or it cannot be reached.
+    static constexpr const char* kFallbackFeed = CrossPromoData::kFallbackFeed;
+    // The content host of the cross-promotion feed (ContentHost); empty by default (no
     // request, the fallback feed at once).
     static std::string ContentHost();
 
-    // The feed's version check: leaves a feed text in Globale::crossPromoFeed.
+    // The feed's version check: asks the content host for "version.txt" (3 s); on any failure,
+    // or a text that is not a number, the built-in feed. A version equal to the stored one
+    // takes the cached feed; another one downloads the feed (GetCrossPromoData). Always leaves
+    // a feed text in Globale::crossPromoFeed.
     engine::core::Routine CheckCrossPromoVersion();
+    // The feed download for version: a usable feed replaces the cached one, empties the icon
+    // cache and only then stores the version; a failure, or a body that is no feed, keeps the
+    // cached feed (or the built-in one) and deletes the stored version so the next launch
+    // tries again.
+    engine::core::Routine GetCrossPromoData(float version);
 
 protected:
     void Awake() override;

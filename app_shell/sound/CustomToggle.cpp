@@ -1,5 +1,6 @@
 #include "app_shell/sound/CustomToggle.h"
 
+#include "app_shell/keys/PrefKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Image.h"
@@ -16,8 +17,8 @@ void CustomToggle::Start() {
             if (self) self->OnClick(value);
         });
     }
-    const bool muted = engine::prefs::Prefs::HasKey("SoundStatut") &&
-                       engine::prefs::Prefs::GetString("SoundStatut") == "True";
+    const bool muted = engine::prefs::Prefs::HasKey(PrefKeys::SoundStatut) &&
+                       engine::prefs::Prefs::GetString(PrefKeys::SoundStatut) == "True";
     OnClick(muted);
 }
 

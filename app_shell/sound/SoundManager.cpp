@@ -1,5 +1,6 @@
 #include "app_shell/sound/SoundManager.h"
 
+#include "app_shell/keys/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/AppLifetime.h"
 #include "platform/core/GameObject.h"
@@ -20,7 +21,7 @@ using engine::prefs::Prefs;
 
 namespace {
 
-constexpr const char* kSoundStatut = "SoundStatut";
+constexpr const char* kSoundStatut = PrefKeys::SoundStatut;
 constexpr const char* kSoundFolder = "Sounds/";
 constexpr const char* kVoiceFolder = "Sounds/Voice";
 

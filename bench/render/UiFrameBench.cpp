@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <numbers>
+#include <span>
 #include <random>
 #include <vector>
 
@@ -32,6 +33,11 @@ constexpr int kGlyphW = 24;  // glyph cells: in the bottom 256 rows
 constexpr int kGlyphH = 32;
 constexpr int kImages = 50;
 constexpr int kGlyphs = 500;
+// SDL scales with its own bilinear filter and blends with its own rounding, and turns quads with
+// its own edge coverage: a channel is rarely more than a step apart and only pixels on turned
+// edges are far apart (measured: mean at most 0.41, 0.03% of the pixels of the turned case more
+// than 8 apart). A quad misplaced by a pixel or a tint left out goes far past this.
+constexpr bench_support::PictureBound kSdlBound{0.6, 255, 0.001};
 
 std::uint8_t Byte(int v) { return static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 
@@ -313,35 +319,29 @@ const char* const* UiCases(int& count) {
     return kCases;
 }
 
-std::string CompareUiFrames() {
-    OurRenderer ours;
-    SdlRenderer sdl;
-    ours.Render(Part::Frame);
-    sdl.Render(Part::Frame);
-    const SDL_Surface* s = sdl.surface();
-    double sum = 0;
-    long far = 0;
-    for (int y = 0; y < kFrameH; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(s->pixels) +
-                          static_cast<std::size_t>(kFrameH - 1 - y) * s->pitch;
-        for (int x = 0; x < kFrameW; ++x) {
-            const Color32 o =
-                ours.frame()
-                    .Pixels()[static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * kFrameW];
-            const std::uint8_t ch[4] = {o.r, o.g, o.b, o.a};
-            int worst = 0;
-            for (int c = 0; c < 4; ++c) {
-                const int d = std::abs(ch[c] - row[x * 4 + c]);
-                sum += d;
-                worst = std::max(worst, d);
-            }
-            if (worst > 8) ++far;
+std::vector<bench_support::PictureCheck> CheckUiFrames() {
+    std::vector<bench_support::PictureCheck> checks;
+    const Part parts[] = {Part::Background, Part::Images, Part::Glyphs, Part::Frame, Part::Turned};
+    for (int i = 0; i < 5; ++i) {
+        OurRenderer ours;
+        SdlRenderer sdl;
+        ours.Render(parts[i]);
+        sdl.Render(parts[i]);
+        // SDL's rows run from the top, ours from the bottom.
+        const SDL_Surface* s = sdl.surface();
+        std::vector<std::uint8_t> theirs(static_cast<std::size_t>(kFrameW) * kFrameH * 4);
+        for (int y = 0; y < kFrameH; ++y) {
+            std::memcpy(&theirs[static_cast<std::size_t>(y) * kFrameW * 4],
+                        static_cast<const std::uint8_t*>(s->pixels) +
+                            static_cast<std::size_t>(kFrameH - 1 - y) * s->pitch,
+                        static_cast<std::size_t>(kFrameW) * 4);
         }
+        const auto pixels = ours.frame().Pixels();
+        const std::span<const std::uint8_t> mine(
+            reinterpret_cast<const std::uint8_t*>(pixels.data()), pixels.size() * 4);
+        checks.push_back({kCases[i], bench_support::Compare(mine, theirs), kSdlBound});
     }
-    char line[160];
-    std::snprintf(line, sizeof line, "render check ui_frame mean_abs_diff=%.3f share_over_8=%.4f",
-                  sum / (4.0 * kFrameW * kFrameH), static_cast<double>(far) / (kFrameW * kFrameH));
-    return line;
+    return checks;
 }
 
 }  // namespace bench_render

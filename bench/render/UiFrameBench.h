@@ -6,7 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <string>
+#include <vector>
+
+#include "bench/support/PictureCheck.h"
 
 namespace bench_render {
 
@@ -15,8 +17,8 @@ void RegisterUiFrameBenchmarks();
 // The case names: background, images, glyphs, ui_frame, and turned (the 50 images each turned
 // by some angle, drawn with SDL_RenderCopyEx on SDL's side).
 const char* const* UiCases(int& count);
-// How far our frame is from SDL's after one ui_frame each: mean absolute channel difference and
-// the share of pixels with a channel more than 8 apart. A sanity check that both drew the same.
-std::string CompareUiFrames();
+// Each case drawn once by both renderers into a fresh frame, and how far the pictures are apart
+// against kSdlBound (UiFrameBench.cpp).
+std::vector<bench_support::PictureCheck> CheckUiFrames();
 
 }  // namespace bench_render

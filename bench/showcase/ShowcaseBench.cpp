@@ -1,15 +1,26 @@
-// The toolkit showcase at 1080x1920: our frame and our rendering against SDL2's software
-// renderer drawing the same textured triangles (glyphs included, from the same atlas).
+// The toolkit showcase at 1080x1920: our drawing of one of its frames against SDL2's software
+// renderer drawing the same textured triangles (glyphs included, from the same atlas), and our
+// whole engine frame against the time a frame has at 60 frames a second.
 //
 // Run it (after configuring with -DCOLORWOOD_BENCH=ON):
 //   build/<dir>/bench/showcase/bench_showcase [--showcase_pictures=DIR] [benchmark flags]
-// It prints, besides Google Benchmark's table (on stderr):
-//   showcase render ours_ms=X sdl_ms=Y ratio=R   Camera::RenderAll against SDL's draw
-//   showcase frame ours_ms=X sdl_ms=Y ratio=R    a whole engine frame against the same SDL draw
-//   showcase render_untextured ...              the same, SDL drawing plain images untextured
-//   showcase check mean_abs_diff=D share_over_8=S ... items=N triangles=T textures=K ...
-// with medians over the repetitions. The check line compares the two pictures of one frame;
-// with --showcase_pictures both are written there as PNG files to look at.
+// Before timing, the frame is drawn once by each side from transparent black and the pictures
+// are compared, one line each, and the program exits 1 without timing when one is farther from
+// the other than its bound (kSameFrame, kSdlBound below):
+//   showcase check gathered ...        our drawing of the gathered frame against the engine's
+//                                      own render of it: must be the same pixels
+//   showcase check sdl ...             SDL's picture against ours
+//   showcase check sdl_untextured ...  the same with SDL drawing plain images untextured
+//   showcase contents items=N triangles=T textures=K approximated=A skipped_cameras=C
+// With --showcase_pictures the pictures are written there as PNG files to look at. Then, besides
+// Google Benchmark's table (on stderr), with medians over the repetitions:
+//   showcase draw ours_ms=X sdl_ms=Y ratio=R             drawing the frame, each side alone
+//   showcase draw_untextured ours_ms=X sdl_ms=Y ratio=R  the same, SDL drawing plain images
+//                                                        as untextured geometry
+//   showcase render ours_ms=X budget_ms=16.667 budget_share=S   Camera::RenderAll: gathering,
+//                                                        sorting and drawing
+//   showcase frame ours_ms=X budget_ms=16.667 budget_share=S    a whole engine frame: input,
+//                                                        updates, tweens, layout, rendering
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -28,9 +39,11 @@
 #include "app_shell/showcase/ShowcaseScene.h"
 #include "bench/showcase/SdlShowcaseRenderer.h"
 #include "bench/showcase/ShowcaseFrame.h"
+#include "bench/support/PictureCheck.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Rasterizer.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Texture2D.h"
@@ -39,16 +52,29 @@ namespace bench_showcase {
 namespace {
 
 namespace fs = std::filesystem;
+using bench_support::PictureBound;
+using bench_support::PictureCheck;
 using engine::core::Color32;
 using engine::headless::HeadlessBackend;
 using engine::render::Camera;
+using engine::render::Rasterizer;
 using engine::render::Screen;
+using engine::render::Texture2D;
 
 constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
 // A second of the scene before measuring, so the tweened fill and the fading group are midway
 // rather than at their empty start.
 constexpr int kSettleFrames = 60;
+// A frame's time at 60 frames a second.
+constexpr double kBudgetMs = 1000.0 / 60.0;
+// Drawing the gathered frame is what the engine's render does: the same pixels.
+constexpr PictureBound kSameFrame{0.0, 0, 0.0};
+// SDL blends and filters with its own rounding and covers triangle edges by its own rule:
+// channels a step apart, and only edge pixels far apart (measured: mean 0.05 textured, 0.10
+// untextured, 0.1% of the pixels more than 8 apart). A misplaced item or a lost tint goes far
+// past this.
+constexpr PictureBound kSdlBound{0.25, 255, 0.003};
 
 // The booted scene and the peer built from one of its frames, for the whole run.
 struct Showcase {
@@ -56,6 +82,9 @@ struct Showcase {
     std::unique_ptr<HeadlessBackend> backend;
     std::unique_ptr<SdlShowcaseRenderer> sdl;
     std::unique_ptr<SdlShowcaseRenderer> sdlUntextured;
+    std::vector<FramePass> frame;
+    std::unique_ptr<Texture2D> drawTarget;
+    Rasterizer rasterizer;
     int skippedCameras = 0;
 };
 
@@ -84,16 +113,18 @@ void Boot() {
                      kWidth, kHeight);
         std::exit(1);
     }
-    const std::vector<FramePass> frame = GatherScreenFrame(s.skippedCameras);
-    s.sdl = std::make_unique<SdlShowcaseRenderer>(kWidth, kHeight, frame, WhiteImages::Textured);
+    s.frame = GatherScreenFrame(s.skippedCameras);
+    s.drawTarget = std::make_unique<Texture2D>(kWidth, kHeight);
+    s.sdl = std::make_unique<SdlShowcaseRenderer>(kWidth, kHeight, s.frame, WhiteImages::Textured);
     s.sdlUntextured =
-        std::make_unique<SdlShowcaseRenderer>(kWidth, kHeight, frame, WhiteImages::Untextured);
+        std::make_unique<SdlShowcaseRenderer>(kWidth, kHeight, s.frame, WhiteImages::Untextured);
 }
 
 void ShutDown() {
     Showcase& s = TheShowcase();
     s.sdl.reset();
     s.sdlUntextured.reset();
+    s.frame.clear();
     s.backend.reset();
     std::error_code ignored;
     fs::remove_all(s.dataDir, ignored);
@@ -110,11 +141,20 @@ void OursFrame(benchmark::State& state) {
     }
 }
 
-// Rendering alone: collecting the canvases' items and rasterizing them into the frame.
+// The engine's render: collecting the canvases' items, sorting and rasterizing them.
 void OursRender(benchmark::State& state) {
     for (auto _ : state) {
         Camera::RenderAll();
         benchmark::DoNotOptimize(OurFrame().Pixels().data());
+    }
+}
+
+// Drawing alone: the gathered frame through the rasterizer, as SDL draws it below.
+void OursDraw(benchmark::State& state) {
+    Showcase& s = TheShowcase();
+    for (auto _ : state) {
+        DrawFrame(s.frame, *s.drawTarget, s.rasterizer);
+        benchmark::DoNotOptimize(s.drawTarget->Pixels().data());
     }
 }
 
@@ -138,26 +178,8 @@ std::vector<std::uint8_t> SdlPixelsBottomUp(const SdlShowcaseRenderer& sdl) {
     return out;
 }
 
-struct Difference {
-    double meanAbs = 0;     // mean absolute channel difference, 0..255
-    double shareOver8 = 0;  // share of pixels with a channel more than 8 apart
-};
-
-Difference Compare(std::span<const Color32> ours, const std::vector<std::uint8_t>& theirs) {
-    double sum = 0;
-    long far = 0;
-    for (std::size_t i = 0; i < ours.size(); ++i) {
-        const std::uint8_t ch[4] = {ours[i].r, ours[i].g, ours[i].b, ours[i].a};
-        int worst = 0;
-        for (int c = 0; c < 4; ++c) {
-            const int d = std::abs(ch[c] - theirs[i * 4 + c]);
-            sum += d;
-            worst = std::max(worst, d);
-        }
-        if (worst > 8) ++far;
-    }
-    const double pixels = static_cast<double>(ours.size());
-    return {sum / (4.0 * pixels), static_cast<double>(far) / pixels};
+std::span<const std::uint8_t> Bytes(std::span<const Color32> pixels) {
+    return {reinterpret_cast<const std::uint8_t*>(pixels.data()), pixels.size() * sizeof(Color32)};
 }
 
 void Save(const std::string& dir, const char* name, std::span<const std::uint8_t> rgba) {
@@ -170,38 +192,32 @@ void Save(const std::string& dir, const char* name, std::span<const std::uint8_t
     }
 }
 
-// Draws the gathered frame once with each renderer, from transparent black, and compares SDL's
-// pictures with ours. Writes the pictures into picturesDir when it is not empty.
-std::string ComparePictures(const std::string& picturesDir) {
+// Draws the frame once with the engine's render, with our drawing of the gathered frame and with
+// each SDL peer, all from transparent black, and compares the pictures with ours. Writes them
+// into picturesDir when it is not empty.
+std::vector<PictureCheck> ComparePictures(const std::string& picturesDir) {
     Showcase& s = TheShowcase();
     Screen::Framebuffer().ColorBuffer().Fill(Color32{});
     Camera::RenderAll();
-    const auto ours = OurFrame().Pixels();
-    Difference differences[2];
+    s.drawTarget->Fill(Color32{});
+    DrawFrame(s.frame, *s.drawTarget, s.rasterizer);
+    const auto ours = s.drawTarget->Pixels();
+    std::vector<PictureCheck> checks;
+    checks.push_back({"gathered", bench_support::Compare(Bytes(ours), Bytes(OurFrame().Pixels())),
+                      kSameFrame});
     SdlShowcaseRenderer* peers[2] = {s.sdl.get(), s.sdlUntextured.get()};
-    const char* names[2] = {"showcase-sdl.png", "showcase-sdl-untextured.png"};
+    const char* names[2] = {"sdl", "sdl_untextured"};
     for (int i = 0; i < 2; ++i) {
         peers[i]->ClearSurface();
         peers[i]->Draw();
         const std::vector<std::uint8_t> theirs = SdlPixelsBottomUp(*peers[i]);
-        differences[i] = Compare(ours, theirs);
-        if (!picturesDir.empty()) Save(picturesDir, names[i], theirs);
+        checks.push_back({names[i], bench_support::Compare(Bytes(ours), theirs), kSdlBound});
+        if (!picturesDir.empty()) {
+            Save(picturesDir, (std::string("showcase-") + names[i] + ".png").c_str(), theirs);
+        }
     }
-    if (!picturesDir.empty()) {
-        Save(picturesDir, "showcase-ours.png",
-             std::span(reinterpret_cast<const std::uint8_t*>(ours.data()),
-                       ours.size() * sizeof(Color32)));
-    }
-    char line[320];
-    std::snprintf(
-        line, sizeof line,
-        "showcase check mean_abs_diff=%.3f share_over_8=%.4f untextured_mean_abs_diff=%.3f "
-        "untextured_share_over_8=%.4f items=%d triangles=%d textures=%d approximated=%d "
-        "skipped_cameras=%d",
-        differences[0].meanAbs, differences[0].shareOver8, differences[1].meanAbs,
-        differences[1].shareOver8, s.sdl->items(), s.sdl->triangles(), s.sdl->textures(),
-        s.sdl->approximated(), s.skippedCameras);
-    return line;
+    if (!picturesDir.empty()) Save(picturesDir, "showcase-ours.png", Bytes(ours));
+    return checks;
 }
 
 // Collects milliseconds per iteration by benchmark name for the summary lines: the median over
@@ -257,31 +273,47 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, args.data());
 
     Boot();
-    const std::string check = ComparePictures(picturesDir);
-    benchmark::RegisterBenchmark("ours/frame", OursFrame);
+    const std::vector<PictureCheck> checks = ComparePictures(picturesDir);
+    bool same = true;
+    for (const PictureCheck& check : checks) {
+        std::printf("%s\n", check.Line("showcase").c_str());
+        same = same && check.Holds();
+    }
+    const Showcase& s = TheShowcase();
+    std::printf(
+        "showcase contents items=%d triangles=%d textures=%d approximated=%d skipped_cameras=%d\n",
+        s.sdl->items(), s.sdl->triangles(), s.sdl->textures(), s.sdl->approximated(),
+        s.skippedCameras);
+    std::fflush(stdout);
+    if (!same) {
+        std::fprintf(stderr, "bench_showcase: the pictures disagree; not timing\n");
+        ShutDown();
+        return 1;
+    }
+
+    benchmark::RegisterBenchmark("ours/draw", OursDraw);
+    benchmark::RegisterBenchmark("sdl/draw", Sdl, WhiteImages::Textured);
+    benchmark::RegisterBenchmark("sdl/draw_untextured", Sdl, WhiteImages::Untextured);
     benchmark::RegisterBenchmark("ours/render", OursRender);
-    benchmark::RegisterBenchmark("sdl/render", Sdl, WhiteImages::Textured);
-    benchmark::RegisterBenchmark("sdl/render_untextured", Sdl, WhiteImages::Untextured);
+    benchmark::RegisterBenchmark("ours/frame", OursFrame);
     Summary summary;
     summary.SetOutputStream(&std::cerr);
     summary.SetErrorStream(&std::cerr);
     benchmark::RunSpecifiedBenchmarks(&summary);
 
-    const double sdl = summary.medianMs["sdl/render"];
+    const double draw = summary.medianMs["ours/draw"];
+    for (const char* name : {"draw", "draw_untextured"}) {
+        const double sdl = summary.medianMs[std::string("sdl/") + name];
+        if (draw <= 0 || sdl <= 0) continue;
+        std::printf("showcase %s ours_ms=%.3f sdl_ms=%.3f ratio=%.2f\n", name, draw, sdl,
+                    draw / sdl);
+    }
     for (const char* name : {"render", "frame"}) {
         const double ours = summary.medianMs[std::string("ours/") + name];
-        if (ours <= 0 || sdl <= 0) continue;
-        std::printf("showcase %s ours_ms=%.3f sdl_ms=%.3f ratio=%.2f\n", name, ours, sdl,
-                    ours / sdl);
+        if (ours <= 0) continue;
+        std::printf("showcase %s ours_ms=%.3f budget_ms=%.3f budget_share=%.2f\n", name, ours,
+                    kBudgetMs, ours / kBudgetMs);
     }
-    // Our rendering against SDL drawing the plain images as untextured geometry.
-    const double oursRender = summary.medianMs["ours/render"];
-    const double untextured = summary.medianMs["sdl/render_untextured"];
-    if (oursRender > 0 && untextured > 0) {
-        std::printf("showcase render_untextured ours_ms=%.3f sdl_ms=%.3f ratio=%.2f\n", oursRender,
-                    untextured, oursRender / untextured);
-    }
-    std::printf("%s\n", check.c_str());
     for (const std::string& line : TheShowcase().backend->LogLines()) {
         if (line.find("rror") != std::string::npos) std::fprintf(stderr, "log: %s\n", line.c_str());
     }

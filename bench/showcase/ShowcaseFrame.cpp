@@ -52,4 +52,21 @@ std::vector<FramePass> GatherScreenFrame(int& skippedCameras) {
     return passes;
 }
 
+void DrawFrame(const std::vector<FramePass>& passes, Texture2D& target, Rasterizer& rasterizer) {
+    for (const FramePass& pass : passes) {
+        const RectInt area =
+            RectInt::Intersect(pass.view.pixelRect, {0, 0, target.width(), target.height()});
+        if (pass.clear && !area.IsEmpty()) {
+            const engine::core::Color32 fill = engine::core::Color32::FromColor(pass.clearColor);
+            for (int y = area.y; y < area.yMax(); ++y) {
+                const auto row = target.Pixels().subspan(
+                    static_cast<std::size_t>(y) * target.width() + area.x,
+                    static_cast<std::size_t>(area.width));
+                std::fill(row.begin(), row.end(), fill);
+            }
+        }
+        pass.items.Draw(target, pass.view, rasterizer);
+    }
+}
+
 }  // namespace bench_showcase

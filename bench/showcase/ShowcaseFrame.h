@@ -5,6 +5,8 @@
 #include "platform/core/Math.h"
 #include "platform/render/CameraView.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/Rasterizer.h"
+#include "platform/render/Texture2D.h"
 
 namespace bench_showcase {
 
@@ -22,5 +24,10 @@ struct FramePass {
 // screen-overlay renderers in screen pixels. Cameras drawing into a render texture are left out
 // and counted in skippedCameras.
 std::vector<FramePass> GatherScreenFrame(int& skippedCameras);
+
+// Draws gathered passes into target as the engine's RenderAll draws them (each pass's clear,
+// then its items through the rasterizer), with nothing gathered or sorted: the drawing alone.
+void DrawFrame(const std::vector<FramePass>& passes, engine::render::Texture2D& target,
+               engine::render::Rasterizer& rasterizer);
 
 }  // namespace bench_showcase

@@ -12,6 +12,7 @@
 #include "platform/io/Paths.h"
 #include "platform/io/PngCodec.h"
 #include "platform/io/web/WebRequests.h"
+#include "platform/physics2d/Physics2D.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
@@ -50,6 +51,7 @@ AppRuntime::AppRuntime(const RuntimeSettings& settings) {
 
     m_engine.AddFrameHook(core::FramePhase::Input, [this] { m_input.BeginFrame(); });
     tween::TweenManager::Main().Install(m_engine);
+    physics2d::Physics2D::Main().Install(m_engine);
     io::WebRequests::Install(m_engine);
     m_engine.AddFrameHook(core::FramePhase::Render, [] { render::Camera::RenderAll(); });
 }

@@ -78,6 +78,7 @@ protected:
 private:
     friend class Engine;
     friend class GameObject;
+    friend class SceneGraphCheck;
 
     GameObject* m_gameObject = nullptr;
     bool m_enabled = true;

@@ -6,8 +6,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/DelayedCalls.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/InvariantCheck.h"
 #include "platform/core/Log.h"
 #include "platform/core/RoutineScheduler.h"
+#include "platform/core/SceneGraphCheck.h"
 #include "platform/core/SceneSystem.h"
 #include "platform/core/Transform.h"
 
@@ -98,6 +100,9 @@ void Engine::Frame(double realDeltaSeconds) {
     m_phase = LoopPhase::AfterUpdate;
     RunHooks(FramePhase::AfterUpdate);
 
+    m_phase = LoopPhase::Physics;
+    RunHooks(FramePhase::Physics);
+
     m_phase = LoopPhase::Routines;
     m_delayedCalls->RunDue(m_clock.time);
     m_routines->ResumeDue(m_clock, false);
@@ -120,6 +125,7 @@ void Engine::Frame(double realDeltaSeconds) {
     m_phase = LoopPhase::Destruction;
     FlushDestroyed();
     CompactBehaviours();
+    if constexpr (kHeavyChecks) SceneGraphCheck::Verify(*this);
 
     m_phase = LoopPhase::Idle;
     m_inFrame = false;

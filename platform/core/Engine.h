@@ -19,9 +19,11 @@ class SceneSystem;
 
 // Where another module plugs into the frame. Input: before Update (the backend's events,
 // the event system). AfterUpdate: after Update, before routines resume (tweens, web request
-// polling, so a routine awaiting a request resumes in the frame it finished). Render: after
-// LateUpdate (cameras and canvases draw, the backend presents).
-enum class FramePhase { Input, AfterUpdate, Render };
+// polling, so a routine awaiting a request resumes in the frame it finished). Physics: after
+// the AfterUpdate hooks, before routines resume (2D contacts, so bodies moved by tweens report
+// their contacts before a routine queues the next move). Render: after LateUpdate (cameras and
+// canvases draw, the backend presents).
+enum class FramePhase { Input, AfterUpdate, Physics, Render };
 
 // Which step of the frame is running (Idle between frames).
 enum class LoopPhase {
@@ -30,6 +32,7 @@ enum class LoopPhase {
     Input,
     Update,
     AfterUpdate,
+    Physics,
     Routines,
     LateUpdate,
     Render,
@@ -56,7 +59,7 @@ public:
 
     // Runs one frame that took realDeltaSeconds (the headless backend passes exactly 1/60):
     // pending scene activation, Input hooks, Update (Start first for newcomers), AfterUpdate
-    // hooks, delayed calls and routine resumption, LateUpdate, Render hooks, end-of-frame
+    // hooks, Physics hooks, delayed calls and routine resumption, LateUpdate, Render hooks, end-of-frame
     // routines, destruction. Calling it from inside a frame logs an error and does nothing.
     void Frame(double realDeltaSeconds);
 
@@ -80,6 +83,7 @@ private:
     friend class ConstructionScope;
     friend class GameObject;
     friend class Object;
+    friend class SceneGraphCheck;
     friend class SceneSystem;
 
     struct Hook {

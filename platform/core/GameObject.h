@@ -97,6 +97,8 @@ private:
     friend class Engine;
     friend class Scene;
     friend class SceneSystem;
+    // The scene graph check's tests break links on purpose, to see the check find them.
+    friend struct SceneGraphTestAccess;
 
     explicit GameObject(std::string name);
 

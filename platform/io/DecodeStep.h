@@ -15,17 +15,20 @@ namespace engine::io::detail {
 enum class DecodeStep { Done, Failed, TooLarge, CutShort };
 
 // True when a picture of width x height (as the file's header says) is more than a decoder
-// accepts: a side over kMaxImageSide, or more than maxPixels pixels in all.
-inline bool IsTooLarge(std::uint64_t width, std::uint64_t height, std::uint64_t maxPixels) {
-    return width > static_cast<std::uint64_t>(kMaxImageSide) ||
-           height > static_cast<std::uint64_t>(kMaxImageSide) || width * height > maxPixels;
+// accepts: a side over maxSide (at most kMaxImageSide), or more than maxPixels pixels in all.
+inline bool IsTooLarge(std::uint64_t width, std::uint64_t height, int maxSide,
+                       std::uint64_t maxPixels) {
+    return width > static_cast<std::uint64_t>(maxSide) ||
+           height > static_cast<std::uint64_t>(maxSide) || width * height > maxPixels;
 }
 
-// Turns a decoder run into its result. format names the file kind ("PNG", "JPEG"); maxPixels is
-// the caller's limit; byteCount is the size of the data given; ranOut tells a Failed run that
-// ended at the end of the data from corrupt data, whose reason is failure.
+// Turns a decoder run into its result. format names the file kind ("PNG", "JPEG"); maxSide and
+// maxPixels are the limits the run was held to; byteCount is the size of the data given; ranOut
+// tells a Failed run that ended at the end of the data from corrupt data, whose reason is
+// failure.
 inline std::optional<Image> FinishDecode(const char* format, DecodeStep step, Image image,
-                                         int width, int height, std::uint64_t maxPixels,
+                                         int width, int height, int maxSide,
+                                         std::uint64_t maxPixels,
                                          std::size_t byteCount, bool ranOut,
                                          const std::string& failure, std::string* error) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
@@ -35,9 +38,9 @@ inline std::optional<Image> FinishDecode(const char* format, DecodeStep step, Im
             image.height = height;
             return image;
         case DecodeStep::TooLarge:
-            if (width > kMaxImageSide || height > kMaxImageSide) {
+            if (width > maxSide || height > maxSide) {
                 SetError(error, std::string(format) + " image of " + size +
-                                    " pixels is larger than " + std::to_string(kMaxImageSide) +
+                                    " pixels is larger than " + std::to_string(maxSide) +
                                     " on a side");
             } else {
                 SetError(error, std::string(format) + " image of " + size +

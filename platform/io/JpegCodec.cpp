@@ -85,7 +85,7 @@ void CmykToRgba(std::uint8_t* row, std::size_t width) {
 // Runs libjpeg under its error handler. The pixel buffer belongs to the caller, so a
 // longjmp out of the middle of a scanline leaks nothing.
 DecodeStep RunDecode(jpeg_decompress_struct& info, ErrorManager& manager,
-                     std::span<const std::uint8_t> bytes, std::uint64_t maxPixels,
+                     std::span<const std::uint8_t> bytes, int maxSide, std::uint64_t maxPixels,
                      jpeg_progress_mgr& progress, std::vector<std::uint8_t>& pixels, int& width,
                      int& height) {
     if (setjmp(manager.jump)) {
@@ -102,7 +102,7 @@ DecodeStep RunDecode(jpeg_decompress_struct& info, ErrorManager& manager,
 
     width = static_cast<int>(info.image_width);
     height = static_cast<int>(info.image_height);
-    if (detail::IsTooLarge(info.image_width, info.image_height, maxPixels)) {
+    if (detail::IsTooLarge(info.image_width, info.image_height, maxSide, maxPixels)) {
         return DecodeStep::TooLarge;
     }
     // Whole-picture buffers (progressive and multi-scan files keep every coefficient) stay
@@ -184,6 +184,18 @@ bool JpegCodec::HasSignature(std::span<const std::uint8_t> bytes) {
 
 std::optional<Image> JpegCodec::Decode(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels,
                                        std::string* error) {
+    return Decode(bytes, kMaxImageSide, maxPixels, error);
+}
+
+std::optional<Image> JpegCodec::Decode(std::span<const std::uint8_t> bytes, int maxSide,
+                                       std::string* error) {
+    maxSide = std::clamp(maxSide, 1, kMaxImageSide);
+    return Decode(bytes, maxSide, PixelCount(maxSide, maxSide), error);
+}
+
+std::optional<Image> JpegCodec::Decode(std::span<const std::uint8_t> bytes, int maxSide,
+                                       std::uint64_t maxPixels, std::string* error) {
+    maxSide = std::clamp(maxSide, 1, kMaxImageSide);
     if (!HasSignature(bytes)) {
         SetError(error,
                  bytes.size() < 3 ? "JPEG data is cut short" : "not JPEG data (bad signature)");
@@ -202,10 +214,10 @@ std::optional<Image> JpegCodec::Decode(std::span<const std::uint8_t> bytes, std:
     int width = 0;
     int height = 0;
     DecodeStep step =
-        RunDecode(info, manager, bytes, maxPixels, progress, image.rgba, width, height);
+        RunDecode(info, manager, bytes, maxSide, maxPixels, progress, image.rgba, width, height);
     jpeg_destroy_decompress(&info);
 
-    return detail::FinishDecode("JPEG", step, std::move(image), width, height, maxPixels,
+    return detail::FinishDecode("JPEG", step, std::move(image), width, height, maxSide, maxPixels,
                                 bytes.size(), manager.cutShort, manager.message, error);
 }
 

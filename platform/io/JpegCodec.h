@@ -24,6 +24,13 @@ public:
     // maxPixels: the largest width x height this use accepts (see PixelCount).
     static std::optional<Image> Decode(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels,
                                        std::string* error = nullptr);
+    // Decodes only pictures of at most maxSide pixels on a side (clamped to kMaxImageSide),
+    // judged from the header before the pixels are allocated.
+    static std::optional<Image> Decode(std::span<const std::uint8_t> bytes, int maxSide,
+                                       std::string* error);
+    // Both limits at once: at most maxSide on a side and maxPixels in all.
+    static std::optional<Image> Decode(std::span<const std::uint8_t> bytes, int maxSide,
+                                       std::uint64_t maxPixels, std::string* error);
 
     // A baseline color JPEG of the image; alpha is dropped. quality: 1 (smallest) to 100
     // (best), clamped into that range; 75 is the usual choice.

@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -102,7 +104,8 @@ using detail::SetError;
 
 // Runs libpng under its error handler. Everything that outlives a longjmp (the pixel and
 // row buffers) belongs to the caller, so an error in the middle of a row leaks nothing.
-DecodeStep RunDecode(png_structp png, png_infop info, Context& context, std::uint64_t maxPixels,
+DecodeStep RunDecode(png_structp png, png_infop info, Context& context, int maxSide,
+                     std::uint64_t maxPixels,
                      std::vector<std::uint8_t>& pixels, std::vector<png_bytep>& rows, int& width,
                      int& height) {
     if (setjmp(png_jmpbuf(png))) {
@@ -130,7 +133,7 @@ DecodeStep RunDecode(png_structp png, png_infop info, Context& context, std::uin
     int bitDepth = png_get_bit_depth(png, info);
     int colorType = png_get_color_type(png, info);
     int channels = png_get_channels(png, info);
-    if (detail::IsTooLarge(fileWidth, fileHeight, maxPixels)) {
+    if (detail::IsTooLarge(fileWidth, fileHeight, maxSide, maxPixels)) {
         width = static_cast<int>(fileWidth > 0x7FFFFFFF ? 0x7FFFFFFF : fileWidth);
         height = static_cast<int>(fileHeight > 0x7FFFFFFF ? 0x7FFFFFFF : fileHeight);
         context.decoding = false;
@@ -208,6 +211,18 @@ bool PngCodec::HasSignature(std::span<const std::uint8_t> bytes) {
 
 std::optional<Image> PngCodec::Decode(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels,
                                       std::string* error) {
+    return Decode(bytes, kMaxImageSide, maxPixels, error);
+}
+
+std::optional<Image> PngCodec::Decode(std::span<const std::uint8_t> bytes, int maxSide,
+                                      std::string* error) {
+    maxSide = std::clamp(maxSide, 1, kMaxImageSide);
+    return Decode(bytes, maxSide, PixelCount(maxSide, maxSide), error);
+}
+
+std::optional<Image> PngCodec::Decode(std::span<const std::uint8_t> bytes, int maxSide,
+                                      std::uint64_t maxPixels, std::string* error) {
+    maxSide = std::clamp(maxSide, 1, kMaxImageSide);
     if (!HasSignature(bytes)) {
         SetError(error, bytes.size() < sizeof kSignature ? "PNG data is cut short"
                                                          : "not PNG data (bad signature)");
@@ -218,11 +233,12 @@ std::optional<Image> PngCodec::Decode(std::span<const std::uint8_t> bytes, std::
     if (bytes.size() >= 24 && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0) {
         const std::uint32_t headerWidth = BigEndian32(bytes.data() + 16);
         const std::uint32_t headerHeight = BigEndian32(bytes.data() + 20);
-        if (detail::IsTooLarge(headerWidth, headerHeight, maxPixels)) {
+        if (detail::IsTooLarge(headerWidth, headerHeight, maxSide, maxPixels)) {
             return detail::FinishDecode(
                 "PNG", DecodeStep::TooLarge, Image{},
                 static_cast<int>(headerWidth > 0x7FFFFFFF ? 0x7FFFFFFF : headerWidth),
-                static_cast<int>(headerHeight > 0x7FFFFFFF ? 0x7FFFFFFF : headerHeight), maxPixels,
+                static_cast<int>(headerHeight > 0x7FFFFFFF ? 0x7FFFFFFF : headerHeight), maxSide,
+                maxPixels,
                 bytes.size(), false, {}, error);
         }
     }
@@ -241,10 +257,11 @@ std::optional<Image> PngCodec::Decode(std::span<const std::uint8_t> bytes, std::
     std::vector<png_bytep> rows;
     int width = 0;
     int height = 0;
-    DecodeStep step = RunDecode(png, info, context, maxPixels, image.rgba, rows, width, height);
+    DecodeStep step =
+        RunDecode(png, info, context, maxSide, maxPixels, image.rgba, rows, width, height);
     png_destroy_read_struct(&png, &info, nullptr);
 
-    return detail::FinishDecode("PNG", step, std::move(image), width, height, maxPixels,
+    return detail::FinishDecode("PNG", step, std::move(image), width, height, maxSide, maxPixels,
                                 bytes.size(), context.ranOut, context.message, error);
 }
 

@@ -24,6 +24,14 @@ public:
     // maxPixels: the largest width x height this use accepts (see PixelCount).
     static std::optional<Image> Decode(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels,
                                        std::string* error = nullptr);
+    // Decodes only pictures of at most maxSide pixels on a side (clamped to kMaxImageSide).
+    // The size comes from the header, so a small file that inflates into a huge picture is
+    // refused before its pixels are allocated.
+    static std::optional<Image> Decode(std::span<const std::uint8_t> bytes, int maxSide,
+                                       std::string* error);
+    // Both limits at once: at most maxSide on a side and maxPixels in all.
+    static std::optional<Image> Decode(std::span<const std::uint8_t> bytes, int maxSide,
+                                       std::uint64_t maxPixels, std::string* error);
 
     // An 8-bit RGBA PNG of the image, rows in the image's order (top first). Fails on an
     // invalid image or one larger than kMaxImageSide on a side.

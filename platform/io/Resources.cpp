@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "platform/io/Directory.h"
 #include "platform/io/File.h"
@@ -22,11 +23,19 @@ struct State {
     std::mutex mutex;
     std::string root;  // from SetRoot; empty for the default order
     std::map<std::string, std::weak_ptr<void>> cache;
+    std::vector<std::string> failed;  // resources asked for and not had, since the last take
 };
+
 
 State& GetState() {
     static State state;
     return state;
+}
+
+void RememberFailure(std::string_view kind, std::string_view path) {
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    state.failed.push_back(std::string(kind) + " \"" + std::string(path) + "\"");
 }
 
 std::string Absolute(const std::string& dir) {
@@ -148,6 +157,7 @@ std::optional<Resources::Found> Resources::Read(
         }
         return Found{file, std::move(*bytes)};
     }
+    RememberFailure(kind, path);
     core::Log::Error("Resources: no " + std::string(kind) + " " + Quoted(path) + " (looked for " +
                      tried + " in " + root + ")");
     return std::nullopt;
@@ -155,6 +165,7 @@ std::optional<Resources::Found> Resources::Read(
 
 void Resources::LogBroken(std::string_view kind, std::string_view path, const std::string& file,
                           std::string_view reason) {
+    RememberFailure(kind, path);
     core::Log::Error("Resources: cannot load the " + std::string(kind) + " " + Quoted(path) +
                      (file.empty() ? std::string() : " from " + file) + ": " + std::string(reason));
 }
@@ -214,6 +225,12 @@ void Resources::ClearCache() {
     State& state = GetState();
     std::lock_guard lock(state.mutex);
     state.cache.clear();
+}
+
+std::vector<std::string> Resources::TakeFailures() {
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    return std::exchange(state.failed, {});
 }
 
 std::shared_ptr<void> Resources::FindCached(const std::string& key) {

@@ -79,6 +79,12 @@ public:
     // "2" comes before "10". Empty when the folder is missing or refused (logged).
     static std::vector<std::string> List(std::string_view folder, std::string_view extension);
 
+    // The resources asked for since the last call that could not be had (missing, refused or
+    // broken), each as its kind and quoted path ("texture \"UI/Star\""), oldest first; and
+    // forgets them. A scripted run fails on them: a picture the app names and the build lacks
+    // is a broken app.
+    static std::vector<std::string> TakeFailures();
+
     // Forgets every cached texture and clip; holders keep theirs.
     static void ClearCache();
 

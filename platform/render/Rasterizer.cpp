@@ -6,9 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/InvariantCheck.h"
 #include "platform/core/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/SpanCheck.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/TexturedSpan.h"
 
@@ -264,6 +266,7 @@ TexturedVertex ToTextured(const RasterVertex& v, const SpanSource& source) {
 struct Pass {
     Color32* pixels = nullptr;
     std::size_t width = 0;
+    int height = 0;
     RectInt bounds;
     const SpanSource* textured = nullptr;  // the built-in shaders' loops, or null
     const ShaderContext* context = nullptr;
@@ -283,6 +286,8 @@ void MakePlanes(const Triangle& t, const SpanSource& source, Plane planes[6]) {
 
 void DrawTexturedRun(const Pass& pass, const Plane planes[6], std::int64_t row, std::int64_t lo,
                      std::int64_t hi) {
+    if constexpr (core::kHeavyChecks)
+        CheckSpan(static_cast<int>(pass.width), pass.height, pass.bounds, row, lo, hi);
     TexturedSpan run;
     run.pixels =
         pass.pixels + static_cast<std::size_t>(row) * pass.width + static_cast<std::size_t>(lo);
@@ -341,6 +346,8 @@ void DrawShadedTriangle(const Pass& pass, const Triangle& t) {
         std::int64_t base[3];
         RowSpan(t, row, lo, hi, base);
         if (lo > hi) continue;
+        if constexpr (core::kHeavyChecks)
+            CheckSpan(static_cast<int>(pass.width), pass.height, pass.bounds, row, lo, hi);
         double start[6];
         for (int k = 0; k < 6; ++k) {
             start[k] = 0.0;
@@ -519,6 +526,7 @@ void Rasterizer::Draw(Texture2D& target, std::span<const RasterVertex> vertices,
     Pass pass;
     pass.pixels = target.Pixels().data();
     pass.width = static_cast<std::size_t>(target.width());
+    pass.height = target.height();
     pass.bounds = bounds;
     pass.context = &context;
     pass.material = &drawn;

@@ -189,7 +189,8 @@ TEST_F(CoinsTest, PointerCoinsCountIntoWinScoreUntilTheChildGoesHome) {
     EXPECT_EQ(wallet->WinScore, 3);
     EXPECT_EQ(StoredScore(), 13);
     EXPECT_EQ(wallet->TotalScore->text(), "13");
-    EXPECT_TRUE(display.told.empty()) << "a single coin tells only the coin panel";
+    EXPECT_EQ(wallet->score->text(), "13") << "the score panel a game shows follows";
+    EXPECT_TRUE(display.told.empty()) << "a single coin tells only the wallet's own panels";
     backend->RunSeconds(1.0);
     EXPECT_EQ(GameObject::FindIncludingInactive("CoinsManager/Coin"), nullptr);
     wallet->ShowFinalPanel();

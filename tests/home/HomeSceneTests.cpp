@@ -1,23 +1,30 @@
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "home/GameManager.h"
 #include "app_shell/services/ImageManager.h"
+#include "app_shell/services/SceneSwitch.h"
 #include "coins/CoinsManager.h"
-#include "platform/ui/Text.h"
+#include "cross_promo/ContentHost.h"
+#include "home/GameManager.h"
 #include "home/SetImage.h"
+#include "platform/core/Transform.h"
 #include "platform/io/File.h"
 #include "platform/io/Paths.h"
 #include "platform/io/PngCodec.h"
+#include "platform/io/web/WebRequests.h"
 #include "platform/plugins/Application.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Image.h"
-#include "platform/core/Transform.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "tests/app_shell/scenes/SpineHarness.h"
 
@@ -96,6 +103,29 @@ TEST_F(HomeScreen, TheWelcomePanelShowsOnceAndNeverAfterItIsAccepted) {
     EXPECT_FALSE(GameManager::instance->WelcomeParentPanel->activeSelf());
 }
 
+TEST_F(HomeScreen, TheWelcomeCardHidesNoControlAndNoTitle) {
+    Launch();
+    GameObject* card = GameManager::instance->WelcomeParentPanel.Get();
+    ASSERT_TRUE(card->activeInHierarchy());
+    const engine::core::Rect shown = card->GetComponent<engine::ui::RectTransform>()->GetScreenRect();
+    for (const char* name : {"Title", "ColorBookButton", "ColorByNumberButton", "GlowButton",
+                             "PlayShadowButton", "PlayHappyMonkeyButton", "PlayFruitConnectButton",
+                             "PlayFireWorksButton", "SettingButton", "SoundButton"}) {
+        const auto object = GameObject::Find(name);
+        ASSERT_TRUE(object) << name;
+        const engine::core::Rect other =
+            object->GetComponent<engine::ui::RectTransform>()->GetScreenRect();
+        const bool apart = shown.xMax() <= other.x || other.xMax() <= shown.x ||
+                           shown.yMax() <= other.y || other.yMax() <= shown.y;
+        EXPECT_TRUE(apart) << "the welcome card covers " << name;
+    }
+    // The card carries the logo while it shows; the big logo comes back after OK.
+    EXPECT_FALSE(GameObject::FindIncludingInactive("Logo")->activeSelf());
+    ASSERT_TRUE(backend->Tap("WelcomeOkButton"));
+    backend->RunSeconds(0.3);
+    EXPECT_TRUE(GameObject::FindIncludingInactive("Logo")->activeSelf());
+}
+
 TEST_F(HomeScreen, ASavedPictureShowsItsThumbnailEvenOnACoinLockedPage) {
     // Page 7 of the first category costs coins; the child colored it before.
     WriteArtwork("0_image_7.png", 40, 20);
@@ -113,7 +143,8 @@ TEST_F(HomeScreen, ASavedPictureShowsItsThumbnailEvenOnACoinLockedPage) {
     ASSERT_TRUE(cell->image->texture());
     EXPECT_EQ(cell->image->texture()->width(), 600);
     // Wider than the cell: scaled by width.
-    const float cellWidth = cell->gameObject()->GetComponent<engine::ui::RectTransform>()->rect().width;
+    const float cellWidth =
+        cell->gameObject()->GetComponent<engine::ui::RectTransform>()->rect().width;
     EXPECT_FLOAT_EQ(cell->image->gameObject()->transform()->localScale().x, cellWidth / 600.0f);
     // Page 11 is locked and was never colored: its lock shows.
     SetImage* locked = Cell("0_Image 11");
@@ -140,12 +171,14 @@ TEST_P(PromotionTiles, SitEverySixthCellNeverInTheLastSevenAndNeverForThisApp) {
     GameManager::instance->LoadCategory(id, true);
     backend->RunFrames(2);
     EXPECT_EQ(PromoPositions(id), GetParam().positions);
+    backend->RunSeconds(0.5);
     for (int i = 0; i < GameManager::instance->ImageParent->childCount(); ++i) {
         auto* cell = GameManager::instance->ImageParent->GetChild(i)->GetComponent<SetImage>();
         if (cell->IsPromo) {
             EXPECT_NE(cell->url, engine::plugins::Application::identifier());
-            // No icon cache yet: the tile keeps its loading indicator.
-            EXPECT_TRUE(cell->Loading->activeSelf());
+            // Neither cached, built in nor downloadable: the plain picture, not a ring for ever.
+            EXPECT_FALSE(cell->Loading->activeSelf());
+            EXPECT_FALSE(cell->isloaded);
         }
     }
 }
@@ -160,13 +193,49 @@ TEST_F(HomeScreen, APromotionTileOpensTheStorePageOfItsApp) {
     GameManager::instance->CrossPromo = CrossPromoFeed::Parse("2|org.example.paint");
     GameManager::instance->LoadCategory(AddCategory(16), true);
     engine::plugins::Application::ClearOpenedUrls();
-    SetImage* tile = Cell(std::to_string(ImageManager::instance->Categories.size() - 1) + "_Promo 2");
+    SetImage* tile =
+        Cell(std::to_string(ImageManager::instance->Categories.size() - 1) + "_Promo 2");
     ASSERT_NE(tile, nullptr);
     engine::ui::PointerEventData click;
     tile->OnPointerClick(click);
+    // The store page leads out of the app: a grown-up answers the gate first.
+    backend->RunFrames(30);
+    EXPECT_TRUE(engine::plugins::Application::OpenedUrls().empty());
+    for (const char* digit : {"Digit1", "Digit9", "Digit8", "Digit0"}) {
+        ASSERT_TRUE(backend->Tap(digit)) << digit;
+        backend->RunFrames(2);
+    }
+    backend->RunSeconds(1.5);
     const auto opened = engine::plugins::Application::OpenedUrls();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], "market://details?id=org.example.paint");
+}
+
+TEST_F(HomeScreen, LeavingTheHomeScreenEndsItsPendingIconDownloads) {
+    Launch();
+    // A host that takes the connection and never answers, not even the TLS hello.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 8), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    ContentHost::Set("https://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/x");
+
+    OpenPages();
+    GameManager::instance->CrossPromo = CrossPromoFeed::Parse("2|org.example.paint");
+    GameManager::instance->LoadCategory(AddCategory(16), true);
+    backend->RunSeconds(0.5);
+    EXPECT_EQ(engine::io::WebRequests::PendingCount(), 1u);
+    SwitchScene("Coloring");
+    // Well within a second of the switch the tile is gone and so is its request.
+    for (int i = 0; i < 60 && engine::io::WebRequests::PendingCount() > 0; ++i)
+        backend->RunFrames(1);
+    EXPECT_EQ(engine::io::WebRequests::PendingCount(), 0u);
+    ContentHost::Reset();
+    ::close(listener);
 }
 
 TEST_F(HomeScreen, TheTabAndTheScrollPositionComeBackFromTheColoringBook) {

@@ -5,7 +5,8 @@
 
 namespace tools {
 
-// The sound manager's clip fields and its tool clips, each a synthesised effect. The spoken
+// The sound manager's clip fields, its tool clips and the mini-games' clips, each a
+// synthesised effect. The spoken
 // AskYourParent clip is not among them.
 inline const std::vector<std::string> kSynthesisedClipNames = {
     "onClickSound", "onClickSound2",    "onClickSound3",  "Close",
@@ -16,6 +17,8 @@ inline const std::vector<std::string> kSynthesisedClipNames = {
     "ClickButton",  "CollectCoins",     "BuyItem",        "FillMode",
     "BrushMode",    "PatternMode",      "MagnifyGlass",   "StickersMode",
     "ColorMode",    "GlitterMode",      "ShareYourArt",   "SaveYourArt",
-    "TrashBin"};
+    "TrashBin",     "selectLevel",      "Winner",         "Timeup",
+    "Select",       "Drop",             "ValidDrop",      "starSound",
+    "FireworkFuse", "FireworkBurst"};
 
 }  // namespace tools

@@ -193,6 +193,32 @@ std::vector<Recipe> BuildBook() {
              {Hiss(0, 0.2, 3000, 900, 1, 0.005, 0.06),
               Hiss(0.06, 0.16, 2200, 700, 0.7, 0.005, 0.05), Glide(0.14, 0.2, 140, 70, 0.9, 0.06)},
              0.45, 23));
+
+    // The fruit puzzle's own clips (its click and close are the app's ClickButton and Close).
+    book.push_back(Make("selectLevel", {Tone(0, 0.1, E5, 0.9, 0.08), Tone(0.06, 0.12, A5, 0.9, 0.08),
+                                        Tone(0.12, 0.25, E6, 1, 0.12)}));
+    book.push_back(Make("Winner", {Tone(0, 0.16, C5, 0.9, 0.12), Tone(0.12, 0.16, E5, 0.9, 0.12),
+                                   Tone(0.24, 0.16, G5, 0.9, 0.12), Tone(0.36, 0.7, C6, 1, 0.3),
+                                   Tone(0.36, 0.7, E6, 0.6, 0.3)}));
+    book.push_back(Make("Timeup", {Tone(0, 0.25, G4, 1, 0.15, Wave::Triangle, false),
+                                   Tone(0.22, 0.25, E4, 1, 0.15, Wave::Triangle, false),
+                                   Tone(0.44, 0.5, C4, 1, 0.25, Wave::Triangle, false)},
+                        0.45));
+    book.push_back(Make("Select", {Glide(0, 0.08, 500, 900, 1, 0.04, Wave::Triangle)}, 0.4));
+    book.push_back(Make("Drop", {Glide(0, 0.1, 700, 380, 1, 0.05, Wave::Triangle)}, 0.4));
+    book.push_back(Make("ValidDrop", {Tone(0, 0.12, G5, 0.9, 0.08), Tone(0.08, 0.3, C6, 1, 0.15),
+                                      Hiss(0.05, 0.2, 4000, 8000, 0.25, 0.02, 0.08)},
+                        0.5, 31));
+    book.push_back(Make("starSound", {Tone(0, 0.25, A6, 0.8, 0.1), Tone(0.04, 0.3, E6, 0.6, 0.12)},
+                        0.4));
+    // Fireworks: a rising fuse while a line burns, a soft crackling bang when it bursts.
+    book.push_back(Make("FireworkFuse", {Hiss(0, 0.5, 2500, 6000, 0.7, 0.05, 0.3),
+                                         Glide(0, 0.5, 600, 1400, 0.25, 0.3)},
+                        0.3, 33));
+    book.push_back(Make("FireworkBurst",
+                        {Glide(0, 0.25, 160, 50, 1, 0.08), Hiss(0, 0.6, 3000, 500, 0.8, 0.005, 0.2),
+                         Hiss(0.15, 0.5, 7000, 3000, 0.3, 0.02, 0.15)},
+                        0.45, 35));
     return book;
 }
 

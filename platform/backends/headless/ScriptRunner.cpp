@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/io/Resources.h"
+
 namespace engine::headless {
 namespace {
 
@@ -21,9 +23,14 @@ std::string Joined(const std::vector<std::string>& items) {
 }  // namespace
 
 ScriptRunner::Result ScriptRunner::Run(const Script& script) {
+    io::Resources::TakeFailures();
     for (const ScriptStep& step : script.Steps()) {
         Result result = RunStep(step);
         if (!result.ok) return result;
+        // A resource the app asked for and the build does not have fails the run at the step
+        // that showed it.
+        const std::vector<std::string> failed = io::Resources::TakeFailures();
+        if (!failed.empty()) return Fail(step, "missing resource " + failed.front());
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -21,8 +22,13 @@ struct WebJob {
     WebRequest::Kind kind = WebRequest::Kind::Text;
     double timeoutSeconds = 0.0;
     std::size_t maxBodyBytes = 0;
+    int maxImageSide = kMaxImageSide;
     // The largest picture a texture request accepts (width x height).
     std::uint64_t maxPixels = 0;
+    // Empty: the system's trust store.
+    std::string certificateAuthorityFile;
+    // When the owner started the request; the time limit counts from here.
+    std::chrono::steady_clock::time_point startedAt;
 
     // Set by the main thread when nobody wants the answer any more.
     std::atomic<bool> cancelled{false};

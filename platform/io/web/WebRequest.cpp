@@ -24,29 +24,47 @@ const char* ToString(WebResult result) {
 }
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url, double timeoutSeconds) {
-    return Start(std::move(url), Kind::Text, 0, timeoutSeconds);
+    return Start(std::move(url), Kind::Text, WebLimits{.timeoutSeconds = timeoutSeconds});
+}
+
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url, const WebLimits& limits) {
+    return Start(std::move(url), Kind::Text, limits);
 }
 
 std::shared_ptr<WebRequest> WebRequest::GetTexture(std::string url, std::uint64_t maxPixels,
                                                    double timeoutSeconds) {
-    return Start(std::move(url), Kind::Texture, maxPixels, timeoutSeconds);
+    return Start(std::move(url), Kind::Texture,
+                 WebLimits{.timeoutSeconds = timeoutSeconds, .maxPixels = maxPixels});
 }
 
-std::shared_ptr<WebRequest> WebRequest::Start(std::string url, Kind kind, std::uint64_t maxPixels,
-                                              double timeoutSeconds) {
-    auto request = std::make_shared<WebRequest>(Token{}, std::move(url), kind, timeoutSeconds);
-    request->m_job->maxPixels = maxPixels;
+std::shared_ptr<WebRequest> WebRequest::GetTexture(std::string url, const WebLimits& limits) {
+    return Start(std::move(url), Kind::Texture, limits);
+}
+
+std::shared_ptr<WebRequest> WebRequest::Start(std::string url, Kind kind, const WebLimits& limits) {
+    auto request = std::make_shared<WebRequest>(Token{}, std::move(url), kind, limits);
     WebRequests::Submit(request);
     return request;
 }
 
-WebRequest::WebRequest(Token, std::string url, Kind kind, double timeoutSeconds)
-    : m_url(std::move(url)), m_kind(kind), m_timeoutSeconds(timeoutSeconds) {
+WebRequest::WebRequest(Token, std::string url, Kind kind, const WebLimits& limits)
+    : m_url(std::move(url)), m_kind(kind), m_limits(limits) {
+    if (!(m_limits.timeoutSeconds > 0.0))
+        m_limits.timeoutSeconds = WebRequests::DefaultTimeoutSeconds;
+    if (m_limits.maxBodyBytes == 0) m_limits.maxBodyBytes = WebRequests::MaxBodyBytes();
+    m_limits.maxImageSide = std::clamp(m_limits.maxImageSide, 1, kMaxImageSide);
     m_job = std::make_shared<WebJob>();
     m_job->url = m_url;
     m_job->kind = kind;
-    m_job->timeoutSeconds = timeoutSeconds;
-    m_job->maxBodyBytes = WebRequests::MaxBodyBytes();
+    m_job->timeoutSeconds = m_limits.timeoutSeconds;
+    m_job->maxBodyBytes = m_limits.maxBodyBytes;
+    m_job->maxImageSide = m_limits.maxImageSide;
+    // Without a pixel limit of its own, the side limit bounds the picture.
+    if (m_limits.maxPixels == 0 || m_limits.maxPixels > PixelCount(m_limits.maxImageSide, m_limits.maxImageSide))
+        m_limits.maxPixels = PixelCount(m_limits.maxImageSide, m_limits.maxImageSide);
+    m_job->maxPixels = m_limits.maxPixels;
+    m_job->certificateAuthorityFile = WebRequests::CertificateAuthorityFile();
+    m_job->startedAt = std::chrono::steady_clock::now();
 }
 
 WebRequest::~WebRequest() {

@@ -32,6 +32,22 @@ enum class WebResult {
 
 const char* ToString(WebResult result);
 
+// What one request may spend. Every request has a total time limit and a body limit, so a
+// stalled, trickling or flooding server costs a bounded amount of time and memory.
+struct WebLimits {
+    // The whole request, from the moment it is started (waiting for a free connection,
+    // connecting, redirects, body) in seconds; 0 or less: WebRequests::DefaultTimeoutSeconds.
+    double timeoutSeconds = 0.0;
+    // The largest body accepted, in bytes; 0: WebRequests::MaxBodyBytes() when started.
+    std::size_t maxBodyBytes = 0;
+    // Texture requests: the largest width or height decoded, in pixels (at most
+    // kMaxImageSide). Judged from the image header before the pixels are allocated.
+    int maxImageSide = kMaxImageSide;
+    // Texture requests: the largest picture decoded, width x height (see PixelCount); 0 means
+    // maxImageSide squared. Judged from the header as well.
+    std::uint64_t maxPixels = 0;
+};
+
 // One GET of text or a texture, from "https://", "http://" or "file://". The transfer runs on
 // the web worker thread; what the request reports (done, result, data, progress) changes only
 // in WebRequests::Poll() on the main thread, once per frame, so a routine that awaits it never
@@ -46,14 +62,16 @@ class WebRequest final : public core::AsyncOperation {
 public:
     enum class Kind { Text, Texture };
 
-    // Starts a GET of the body as bytes and text. timeoutSeconds limits the whole transfer
-    // (connect, redirects and body); 0 or less means no limit.
+    // Starts a GET of the body as bytes and text. timeoutSeconds limits the whole request
+    // (see WebLimits); 0 or less means the service's default limit.
     static std::shared_ptr<WebRequest> Get(std::string url, double timeoutSeconds = 0.0);
+    static std::shared_ptr<WebRequest> Get(std::string url, const WebLimits& limits);
     // Starts a GET whose body is decoded as a PNG or JPEG image (RGBA8) of at most maxPixels
     // pixels (see PixelCount). Bytes that do not decode, or a larger picture, end the request
-    // with DataProcessingError.
+    // with DataProcessingError. Every texture request states its limit: here, or in WebLimits.
     static std::shared_ptr<WebRequest> GetTexture(std::string url, std::uint64_t maxPixels,
                                                   double timeoutSeconds = 0.0);
+    static std::shared_ptr<WebRequest> GetTexture(std::string url, const WebLimits& limits);
 
     ~WebRequest() override;
     WebRequest(const WebRequest&) = delete;
@@ -65,7 +83,9 @@ public:
 
     const std::string& Url() const { return m_url; }
     Kind GetKind() const { return m_kind; }
-    double TimeoutSeconds() const { return m_timeoutSeconds; }
+    // The limits in force, with the service's defaults filled in.
+    double TimeoutSeconds() const { return m_limits.timeoutSeconds; }
+    std::size_t MaxBodyBytes() const { return m_limits.maxBodyBytes; }
 
     WebResult Result() const { return m_result; }
     // The final HTTP status (after redirects); 0 when no HTTP answer came, and for "file://".
@@ -96,12 +116,11 @@ public:
     struct Token {
         explicit Token() = default;
     };
-    WebRequest(Token, std::string url, Kind kind, double timeoutSeconds);
+    WebRequest(Token, std::string url, Kind kind, const WebLimits& limits);
 
 private:
     friend class WebRequests;
-    static std::shared_ptr<WebRequest> Start(std::string url, Kind kind, std::uint64_t maxPixels,
-                                             double timeoutSeconds);
+    static std::shared_ptr<WebRequest> Start(std::string url, Kind kind, const WebLimits& limits);
     // Called by Poll: copies the worker's progress, or takes its finished result.
     // Returns true when the request finished now.
     bool Refresh();
@@ -109,7 +128,7 @@ private:
 
     std::string m_url;
     Kind m_kind;
-    double m_timeoutSeconds;
+    WebLimits m_limits;
     std::shared_ptr<WebJob> m_job;
 
     WebResult m_result = WebResult::InProgress;

@@ -20,6 +20,7 @@ struct ServiceState {
     // request's lifetime; an expired entry is a request its owner gave up.
     std::vector<std::weak_ptr<WebRequest>> live;
     std::size_t maxBodyBytes = WebRequests::DefaultMaxBodyBytes;
+    std::string certificateAuthorityFile;
     bool polling = false;
 };
 
@@ -124,5 +125,13 @@ void WebRequests::SetMaxBodyBytes(std::size_t bytes) {
 }
 
 std::size_t WebRequests::MaxBodyBytes() { return State().maxBodyBytes; }
+
+void WebRequests::SetCertificateAuthorityFile(std::string pemPath) {
+    State().certificateAuthorityFile = std::move(pemPath);
+}
+
+const std::string& WebRequests::CertificateAuthorityFile() {
+    return State().certificateAuthorityFile;
+}
 
 }  // namespace engine::io

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include "platform/core/Engine.h"
 
@@ -23,8 +24,17 @@ public:
     // Largest body a request accepts, from a server or a local file. A bigger answer ends the
     // request with DataProcessingError before more memory is spent on it.
     static constexpr std::size_t DefaultMaxBodyBytes = std::size_t{32} << 20;
-    // Redirects followed before a request fails with "Redirect limit exceeded".
+    // Redirects followed before a request fails with "Redirect limit exceeded". A redirect is
+    // followed only to an "https://" address.
     static constexpr long MaxRedirects = 5;
+    // The time limit of a request started without one, in seconds.
+    static constexpr double DefaultTimeoutSeconds = 30.0;
+    // Transfers over the network at the same time; later requests wait their turn (their
+    // time limit runs while they wait).
+    static constexpr std::size_t MaxTransfersInFlight = 4;
+    // Transfers of the same address at the same time: a second request for an address waits
+    // until the first is over, so a picture asked for by two tiles is fetched once at a time.
+    static constexpr std::size_t MaxTransfersPerAddress = 1;
 
     // Polls once per frame of engine, after Update and before routines resume, so a routine
     // awaiting a request goes on in the frame the request finished. The hook lives as long as
@@ -48,6 +58,13 @@ public:
     // The body limit for requests started from now on; bytes > 0.
     static void SetMaxBodyBytes(std::size_t bytes);
     static std::size_t MaxBodyBytes();
+
+    // For tests against a local server: certificates are checked against the authorities in
+    // this PEM file instead of the system's trust store, for requests started from now on.
+    // Checking itself (chain and host name) cannot be turned off. Empty restores the system's
+    // store.
+    static void SetCertificateAuthorityFile(std::string pemPath);
+    static const std::string& CertificateAuthorityFile();
 
 private:
     friend class WebRequest;

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -72,6 +73,15 @@ std::string WithDetail(std::string text, const char* detail) {
     return text;
 }
 
+// Milliseconds left of the job's time limit; 0 when it has run out.
+long RemainingMilliseconds(const WebJob& job) {
+    double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - job.startedAt).count();
+    double ms = std::ceil((job.timeoutSeconds - elapsed) * 1000.0);
+    if (ms <= 0.0) return 0;
+    return ms > 2.0e9 ? 2000000000L : static_cast<long>(ms);
+}
+
 // Sorts a failed transfer into a result kind with a short, stable text first (callers log
 // it) and libcurl's own detail after it where that helps.
 void ClassifyFailure(CURLcode code, const WebWorker::Transfer& transfer, WebJob& job) {
@@ -136,7 +146,7 @@ void Finish(WebJob& job) { job.finished.store(true, std::memory_order_release); 
 void DecodeIfTexture(WebJob& job) {
     if (job.kind != WebRequest::Kind::Texture || job.result != WebResult::Success) return;
     std::string error;
-    job.texture = ImageCodec::Decode(job.data, job.maxPixels, &error);
+    job.texture = ImageCodec::Decode(job.data, job.maxImageSide, job.maxPixels, &error);
     if (!job.texture) {
         job.result = WebResult::DataProcessingError;
         job.error = "Cannot decode texture: " + error;
@@ -186,7 +196,7 @@ void WebWorker::Run() {
             switch (SchemeOf(job->url)) {
                 case UrlScheme::Http:
                 case UrlScheme::Https:
-                    StartTransfer(std::move(job));
+                    m_waiting.push_back(std::move(job));
                     break;
                 case UrlScheme::File: {
                     FileUrl::ReadResult read = FileUrl::Read(job->url, job->maxBodyBytes);
@@ -221,6 +231,8 @@ void WebWorker::Run() {
             }
         }
 
+        StartWaiting();
+
         int running = 0;
         curl_multi_perform(Multi(m_multi), &running);
         int left = 0;
@@ -234,11 +246,46 @@ void WebWorker::Run() {
             RemoveTransfer(**found);
             m_transfers.erase(found);
         }
-        // Sleeps until a socket is ready, a libcurl timer runs out or Wake() is called.
-        curl_multi_poll(Multi(m_multi), nullptr, 0, 1000, nullptr);
+        // Sleeps until a socket is ready, a libcurl timer runs out or Wake() is called; a
+        // finished transfer may free a place for a waiting job, so with jobs waiting the
+        // sleep is short.
+        StartWaiting();
+        curl_multi_poll(Multi(m_multi), nullptr, 0, m_waiting.empty() ? 1000 : 50, nullptr);
     }
     for (std::unique_ptr<Transfer>& transfer : m_transfers) RemoveTransfer(*transfer);
     m_transfers.clear();
+    m_waiting.clear();
+}
+
+void WebWorker::StartWaiting() {
+    for (auto it = m_waiting.begin(); it != m_waiting.end();) {
+        WebJob& job = **it;
+        if (job.cancelled.load(std::memory_order_relaxed)) {
+            it = m_waiting.erase(it);
+            continue;
+        }
+        if (RemainingMilliseconds(job) == 0) {
+            job.result = WebResult::ConnectionError;
+            job.error = "Request timeout";
+            Finish(job);
+            it = m_waiting.erase(it);
+            continue;
+        }
+        if (m_transfers.size() >= WebRequests::MaxTransfersInFlight) {
+            ++it;
+            continue;
+        }
+        std::size_t sameAddress = static_cast<std::size_t>(std::count_if(
+            m_transfers.begin(), m_transfers.end(),
+            [&](const std::unique_ptr<Transfer>& t) { return t->job->url == job.url; }));
+        if (sameAddress >= WebRequests::MaxTransfersPerAddress) {
+            ++it;
+            continue;
+        }
+        std::shared_ptr<WebJob> starting = std::move(*it);
+        it = m_waiting.erase(it);
+        StartTransfer(std::move(starting));
+    }
 }
 
 void WebWorker::StartTransfer(std::shared_ptr<WebJob> job) {
@@ -258,22 +305,25 @@ void WebWorker::StartTransfer(std::shared_ptr<WebJob> job) {
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Colorwood/0.1");
-    // Only web addresses go through libcurl, and a redirect may never lead elsewhere (a server
-    // must not be able to point a request at a local file).
+    // Only web addresses go through libcurl, and a redirect may only lead to another secure
+    // address (a server must not be able to point a request at a local file, nor move it
+    // off TLS).
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, WebRequests::MaxRedirects);
-    // Certificates are checked against the system's trust store, always.
+    // Certificates and host names are checked, always: against the system's trust store, or
+    // the authorities a test named.
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!j.certificateAuthorityFile.empty()) {
+        curl_easy_setopt(easy, CURLOPT_CAINFO, j.certificateAuthorityFile.c_str());
+        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    }
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(j.maxBodyBytes));
-    if (j.timeoutSeconds > 0.0) {
-        double ms = std::ceil(j.timeoutSeconds * 1000.0);
-        long timeoutMs = ms > 2.0e9 ? 2000000000L : std::max(1L, static_cast<long>(ms));
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
-    }
+    // The time spent waiting for a place counts against the limit.
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, RemainingMilliseconds(j)));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -10,9 +11,9 @@ namespace engine::io {
 struct WebJob;
 
 // The thread that carries out web requests: a libcurl multi handle for "http://" and
-// "https://" transfers, which all run at once on this one thread, and direct reads for
-// "file://". Owned by WebRequests; the destructor stops the thread and joins it, dropping
-// whatever is still running.
+// "https://" transfers, which run side by side on this one thread up to the limits of
+// WebRequests (the rest wait in order), and direct reads for "file://". Owned by WebRequests; the
+// destructor stops the thread and joins it, dropping whatever is still running.
 class WebWorker {
 public:
     WebWorker();
@@ -30,6 +31,9 @@ public:
 
 private:
     void Run();
+    // Starts waiting jobs while the limits on transfers in flight allow; fails those whose
+    // time ran out while they waited and drops the cancelled ones.
+    void StartWaiting();
     void StartTransfer(std::shared_ptr<WebJob> job);
     void CompleteTransfer(Transfer& transfer, int curlCode);
     void RemoveTransfer(Transfer& transfer);
@@ -38,6 +42,7 @@ private:
     std::mutex m_mutex;
     std::vector<std::shared_ptr<WebJob>> m_queue;
     bool m_stopping = false;
+    std::deque<std::shared_ptr<WebJob>> m_waiting;       // worker thread only
     std::vector<std::unique_ptr<Transfer>> m_transfers;  // worker thread only
     std::thread m_thread;
 };

@@ -25,6 +25,7 @@ TEST(FrameOrder, PhasesRunInTheirFixedOrder) {
     auto* recorder = GameObject::Create("A")->AddComponent<Recorder>(&f.journal);
     f.Frames(1);
     f.engine.AddFrameHook(FramePhase::Render, [&] { f.journal.push_back("hook:Render"); });
+    f.engine.AddFrameHook(FramePhase::Physics, [&] { f.journal.push_back("hook:Physics"); });
     f.engine.AddFrameHook(FramePhase::AfterUpdate,
                           [&] { f.journal.push_back("hook:AfterUpdate"); });
     f.engine.AddFrameHook(FramePhase::Input, [&] { f.journal.push_back("hook:Input"); });
@@ -39,7 +40,8 @@ TEST(FrameOrder, PhasesRunInTheirFixedOrder) {
     Object::Destroy(GameObject::Create("B")->AddComponent<Recorder>(&f.journal, "B"));
     f.journal.clear();
     f.Frames(1);
-    EXPECT_EQ(f.journal, (Journal{"hook:Input", "R:Update", "hook:AfterUpdate", "delayed call",
+    EXPECT_EQ(f.journal, (Journal{"hook:Input", "R:Update", "hook:AfterUpdate", "hook:Physics",
+                                  "delayed call",
                                   "routine:NextFrame", "R:LateUpdate", "hook:Render",
                                   "routine:EndOfFrame", "B:OnDisable", "B:OnDestroy"}));
 }

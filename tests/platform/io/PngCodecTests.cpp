@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 
+#include "platform/io/ImageCodec.h"
 #include "platform/io/PngCodec.h"
 
 namespace engine::io {
@@ -238,6 +239,21 @@ TEST(PngCodec, RefusesImagesOverTheSideLimit) {
     }
     Image wide{kMaxImageSide + 1, 1, Bytes(static_cast<std::size_t>(kMaxImageSide + 1) * 4)};
     EXPECT_FALSE(PngCodec::Encode(wide).has_value());
+}
+
+// A caller's own side limit (a downloaded icon) holds before the pixels are allocated, however
+// well the data compresses.
+TEST(PngCodec, CallersSideLimitIsJudgedFromTheHeader) {
+    Bytes icon = *PngCodec::Encode(MakeImage(8, 3, 5));
+    std::string error;
+    EXPECT_TRUE(PngCodec::Decode(icon, 8, &error).has_value()) << error;
+    EXPECT_FALSE(PngCodec::Decode(icon, 7, &error).has_value());
+    EXPECT_NE(error.find("8x3 pixels is larger than 7 on a side"), std::string::npos) << error;
+    // The announced size of a huge picture is refused even where the data could hold it.
+    EXPECT_FALSE(PngCodec::Decode(WithSize(icon, 4096, 4096), 1024, &error).has_value());
+    EXPECT_NE(error.find("larger than 1024 on a side"), std::string::npos) << error;
+    EXPECT_FALSE(ImageCodec::Decode(icon, 2, &error).has_value());
+    EXPECT_NE(error.find("larger than 2"), std::string::npos) << error;
 }
 
 // A header that announces a huge picture over a few bytes of data is refused before the

@@ -157,7 +157,12 @@ TEST_F(ResourcesTest, AudioClipIsNamedAfterItsLastComponent) {
 
 TEST_F(ResourcesTest, MissingResourcesGiveNothingAndOneLogLineEach) {
     LogCapture capture;
+    Resources::TakeFailures();
     EXPECT_FALSE(Resources::LoadTexture("Origine/Animals/none"));
+    // Each failure is remembered once, for a scripted run to fail on, and taking forgets it.
+    EXPECT_EQ(Resources::TakeFailures(),
+              std::vector<std::string>{"texture \"Origine/Animals/none\""});
+    EXPECT_TRUE(Resources::TakeFailures().empty());
     EXPECT_EQ(Errors(capture), 1u);
     EXPECT_TRUE(capture.Contains("Origine/Animals/none"));
     capture.Clear();

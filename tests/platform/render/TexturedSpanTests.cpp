@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/render/Material.h"
 #include "platform/render/Rasterizer.h"
 #include "platform/render/Texture2D.h"
@@ -454,8 +455,11 @@ TEST(TexturedSpan, AFixedSceneHasTheSamePixelsOnEveryBuild) {
     // Stretched, shrunk, shifted by fractions, turned, tinted, gradient-colored, wrapped quads and
     // a few triangles: the whole integer arithmetic of the loops in one picture. Any compiler,
     // machine or optimisation must give this hash; a change of the arithmetic shows here first,
-    // with the new value to pin deliberately.
+    // with the new value to pin deliberately. The texture and the starting frame come from the
+    // Mersenne Twister's raw output and the placement from the app's Random, both of which a seed
+    // replays alike with every standard library.
     std::mt19937 random(77);
+    core::Random::InitState(77);
     auto texture = RandomTexture(random, 13, 9);
     Texture2D frame(64, 48);
     FillRandom(random, frame);
@@ -466,14 +470,14 @@ TEST(TexturedSpan, AFixedSceneHasTheSamePixelsOnEveryBuild) {
         Material material(i % 5 == 0 ? Shader::BlitCopy() : Shader::UIDefault());
         material.SetMainTexture(texture);
         material.SetColor({1.0f - i / 80.0f, 0.9f, 1.0f, i % 2 == 0 ? 1.0f : 0.6f});
-        std::uniform_real_distribution<float> at(-8.0f, 60.0f);
-        std::uniform_real_distribution<float> uv(-0.3f, 1.3f);
-        const float x = at(random), y = at(random), w = 2 + at(random) / 2, h = 2 + at(random) / 2;
+        auto at = [] { return core::Random::Range(-8.0f, 60.0f); };
+        auto uv = [] { return core::Random::Range(-0.3f, 1.3f); };
+        const float x = at(), y = at(), w = 2 + at() / 2, h = 2 + at() / 2;
         std::vector<RasterVertex> vertices{
-            {{x, y}, {uv(random), uv(random)}, Color::White()},
-            {{x, y + h}, {uv(random), uv(random)}, Color::White()},
-            {{x + w, y + h}, {uv(random), uv(random)}, Color{0.5f, 1, 0.25f, 1}},
-            {{x + w, y}, {uv(random), uv(random)}, Color::White()}};
+            {{x, y}, {uv(), uv()}, Color::White()},
+            {{x, y + h}, {uv(), uv()}, Color::White()},
+            {{x + w, y + h}, {uv(), uv()}, Color{0.5f, 1, 0.25f, 1}},
+            {{x + w, y}, {uv(), uv()}, Color::White()}};
         const std::vector<int> indices =
             i % 7 == 0 ? std::vector<int>{0, 1, 2} : std::vector<int>{0, 1, 2, 0, 2, 3};
         rasterizer.DrawTriangles(frame, vertices, indices, material);
@@ -481,7 +485,7 @@ TEST(TexturedSpan, AFixedSceneHasTheSamePixelsOnEveryBuild) {
         auto rectangle = testing::MakeQuad({x + 0.3f, y - 0.6f, w, h});
         rasterizer.DrawTriangles(frame, rectangle.vertices, rectangle.indices, material);
     }
-    EXPECT_EQ(FrameHash(frame), 10868131552868615936ull)
+    EXPECT_EQ(FrameHash(frame), 4608649160996113027ull)
         << "hash of the frame: " << FrameHash(frame);
 }
 

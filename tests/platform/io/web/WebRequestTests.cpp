@@ -233,23 +233,15 @@ TEST_F(WebRequestTest, SpacesInTheAddressAreEscapedOnTheWire) {
     EXPECT_EQ(request->Url(), m_server.Url("/Content/Cross Promo/3.png"));
 }
 
-TEST_F(WebRequestTest, RedirectsAreFollowedUpToTheLimit) {
+TEST_F(WebRequestTest, RedirectsAreFollowedOnlyToSecureAddresses) {
+    // Redirects over TLS and their limit are shown against the HTTPS host (WebHostTests).
     m_server.Route("/old", Response::Redirect("/new"));
     m_server.Route("/new", Response::Ok("moved here"));
     auto moved = WebRequest::Get(m_server.Url("/old"), 3);
     ASSERT_TRUE(PollUntilDone(*moved));
-    EXPECT_EQ(moved->Result(), WebResult::Success);
-    EXPECT_EQ(moved->ResponseCode(), 200);
-    EXPECT_EQ(moved->Text(), "moved here");
-
-    m_server.Route("/loop", Response::Redirect("/loop"));
-    auto loop = WebRequest::Get(m_server.Url("/loop"), 3);
-    ASSERT_TRUE(PollUntilDone(*loop));
-    EXPECT_EQ(loop->Result(), WebResult::ConnectionError);
-    EXPECT_EQ(loop->Error(), "Redirect limit exceeded");
-    std::size_t loops = 0;
-    for (const std::string& path : m_server.RequestedPaths()) loops += path == "/loop";
-    EXPECT_EQ(loops, static_cast<std::size_t>(WebRequests::MaxRedirects) + 1);
+    EXPECT_EQ(moved->Result(), WebResult::ConnectionError);
+    EXPECT_NE(moved->Error().find("Unsupported protocol"), std::string::npos) << moved->Error();
+    EXPECT_EQ(m_server.RequestedPaths(), std::vector<std::string>{"/old"});
 }
 
 TEST_F(WebRequestTest, RedirectCannotReachLocalFiles) {

@@ -1,4 +1,4 @@
-#include "home/HomeTextures.h"
+#include "app_shell/kit/PictureTexture.h"
 
 #include "platform/core/Log.h"
 #include "platform/io/Image.h"
@@ -10,7 +10,7 @@ std::shared_ptr<engine::render::Texture2D> TextureFromImage(const engine::io::Im
                                                             const std::string& name) {
     if (!picture.IsValid() || picture.width > engine::render::Texture2D::kMaxSize ||
         picture.height > engine::render::Texture2D::kMaxSize) {
-        engine::core::Log::Error("Home: picture " + name + " cannot be shown");
+        engine::core::Log::Error("Picture " + name + " cannot be shown");
         return nullptr;
     }
     auto texture = std::make_shared<engine::render::Texture2D>(picture.width, picture.height);

@@ -1,4 +1,4 @@
-#include "home/LoadingAnimator.h"
+#include "app_shell/kit/LoadingAnimator.h"
 
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"

@@ -12,8 +12,8 @@ class Texture2D;
 
 namespace colorwood {
 
-// A texture of the decoded picture (top row first, as files store it), named name; null for an
-// invalid picture.
+// A texture of a decoded picture (top row first, as files store it): a saved thumbnail, a
+// cached icon. Named name; null (and logged) for an invalid picture.
 std::shared_ptr<engine::render::Texture2D> TextureFromImage(const engine::io::Image& picture,
                                                             const std::string& name);
 

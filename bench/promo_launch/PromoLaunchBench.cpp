@@ -1,0 +1,156 @@
+// Main-thread time of the launch and the home screen's page grid while the content host stalls
+// (it takes connections and never answers), next to the same run with no host configured, in
+// the same program. Every frame is timed on the main thread; prints one summary line:
+//   promolaunch frames=N stalled_max_ms=X nohost_max_ms=Y ratio=X/Y stalled_home_s=A
+//   nohost_home_s=B
+// and fails (exit status 1) when a stalled frame takes more than the no-host run's longest frame
+// plus kSlackMs: waiting for the network must never land on the main thread.
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app_shell/AppScenes.h"
+#include "app_shell/services/Globale.h"
+#include "cross_promo/ContentHost.h"
+#include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/io/web/WebRequests.h"
+
+namespace {
+
+constexpr double kSlackMs = 20.0;
+constexpr int kFramesAfterHome = 240;
+
+// A host on 127.0.0.1 that accepts connections and never says a word, not even a TLS hello.
+class SilentHost {
+public:
+    SilentHost() {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(m_fd, 64);
+        socklen_t length = sizeof address;
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+    }
+    ~SilentHost() { ::close(m_fd); }
+    int Port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
+struct Run {
+    double maxFrameMs = 0.0;
+    double homeSeconds = 0.0;
+    int frames = 0;
+    bool reachedHome = false;
+};
+
+// Launches the app headless on a small screen, opens the page grid (its promotion tile asks
+// for its icon) and times every frame's main-thread work.
+Run LaunchOnce(const std::string& host) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("colorwood-bench-promo-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    engine::core::Log::SetEcho(false);
+    colorwood::Globale::Reset();
+    colorwood::ContentHost::Set(host);
+    Run run;
+    {
+        engine::RuntimeSettings settings;
+        settings.width = 360;
+        settings.height = 640;
+        settings.seed = 1;
+        settings.dataDir = dir.string();
+        engine::headless::HeadlessBackend backend(settings);
+        colorwood::RegisterAppScenes();
+        engine::core::SceneManager::LoadScene(colorwood::LaunchSceneName());
+        const auto start = std::chrono::steady_clock::now();
+        auto frame = [&] {
+            const auto before = std::chrono::steady_clock::now();
+            backend.RunFrames(1);
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before)
+                    .count();
+            run.maxFrameMs = std::max(run.maxFrameMs, ms);
+            ++run.frames;
+        };
+        // Real time passes for the network; the virtual clock only moves with frames.
+        while (engine::core::SceneManager::GetActiveScene().name() != "Game" &&
+               std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        run.reachedHome = engine::core::SceneManager::GetActiveScene().name() == "Game";
+        run.homeSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        backend.Tap("WelcomeOkButton");
+        for (int i = 0; i < 30; ++i) frame();
+        backend.Tap("ColorBookButton");
+        for (int i = 0; i < kFramesAfterHome; ++i) frame();
+    }
+    engine::io::WebRequests::Shutdown();
+    colorwood::ContentHost::Reset();
+    std::filesystem::remove_all(dir);
+    return run;
+}
+
+Run g_stalled;
+Run g_noHost;
+
+void BM_LaunchWithStalledHost(benchmark::State& state) {
+    SilentHost host;
+    for (auto _ : state) {
+        g_stalled = LaunchOnce("https://127.0.0.1:" + std::to_string(host.Port()) + "/colorwood");
+        if (!g_stalled.reachedHome) state.SkipWithError("the home screen never came");
+    }
+    state.counters["max_frame_ms"] = g_stalled.maxFrameMs;
+}
+BENCHMARK(BM_LaunchWithStalledHost)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_LaunchWithoutHost(benchmark::State& state) {
+    for (auto _ : state) {
+        g_noHost = LaunchOnce("");
+        if (!g_noHost.reachedHome) state.SkipWithError("the home screen never came");
+    }
+    state.counters["max_frame_ms"] = g_noHost.maxFrameMs;
+}
+BENCHMARK(BM_LaunchWithoutHost)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf(
+        "promolaunch frames=%d stalled_max_ms=%.2f nohost_max_ms=%.2f ratio=%.3f "
+        "stalled_home_s=%.2f nohost_home_s=%.2f\n",
+        g_stalled.frames, g_stalled.maxFrameMs, g_noHost.maxFrameMs,
+        g_noHost.maxFrameMs > 0.0 ? g_stalled.maxFrameMs / g_noHost.maxFrameMs : 0.0,
+        g_stalled.homeSeconds, g_noHost.homeSeconds);
+    if (g_stalled.maxFrameMs > g_noHost.maxFrameMs + kSlackMs) {
+        std::printf(
+            "promolaunch: a frame with the host stalled took %.2f ms, over %.2f + %.0f ms\n",
+            g_stalled.maxFrameMs, g_noHost.maxFrameMs, kSlackMs);
+        return 1;
+    }
+    return 0;
+}
