@@ -84,6 +84,33 @@ TEST_F(WebTextureTest, SavedPictureLoadsThroughFileAddress) {
     EXPECT_EQ(missing->Texture(), nullptr);
 }
 
+// A texture request states the largest picture it takes, in pixels here or as a side in its
+// limits; a larger one is refused from its header.
+TEST_F(WebTextureTest, APictureOverTheStatedLimitIsRefused) {
+    m_server.Route("/icon.png", Response::Ok(m_png));
+    const Image icon = SmallIcon();
+    const std::uint64_t pixels = PixelCount(icon.width, icon.height);
+    struct Case {
+        std::shared_ptr<WebRequest> request;
+        bool accepted;
+    };
+    Case cases[] = {
+        {WebRequest::GetTexture(m_server.Url("/icon.png"), pixels, 5), true},
+        {WebRequest::GetTexture(m_server.Url("/icon.png"), pixels - 1, 5), false},
+        {WebRequest::GetTexture(m_server.Url("/icon.png"),
+                                WebLimits{.timeoutSeconds = 5, .maxPixels = pixels - 1}),
+         false},
+    };
+    for (Case& c : cases) {
+        ASSERT_TRUE(PollUntilDone(*c.request));
+        EXPECT_EQ(c.request->Result() == WebResult::Success, c.accepted) << c.request->Error();
+        if (!c.accepted) {
+            EXPECT_NE(c.request->Error().find("pixels accepted here"), std::string::npos)
+                << c.request->Error();
+        }
+    }
+}
+
 TEST_F(WebTextureTest, JpegDownloadDecodesOpaque) {
     Image flat;
     flat.width = 16;
