@@ -6,6 +6,7 @@
 #include "app_shell/showcase/ShowcaseScene.h"
 #include "app_shell/standins/ModeScreens.h"
 #include "home/HomeScene.h"
+#include "minigames/jumping/JumpingScene.h"
 #include "minigames/shadow/ShadowScene.h"
 #include "platform/backends/AppRuntime.h"
 #include "platform/core/SceneManager.h"
@@ -21,7 +22,8 @@ void RegisterAppScenes() {
                              SceneNames::ByNumberBoard, SceneNames::Glow})
         SceneManager::Register(mode, BuildModeScreen);
     SceneManager::Register(SceneNames::Shadow, BuildShadowScene);
-    for (const char* mode : {SceneNames::Jumping, SceneNames::ConnectFruit, SceneNames::Fireworks})
+    SceneManager::Register(SceneNames::Jumping, BuildJumpingScene);
+    for (const char* mode : {SceneNames::ConnectFruit, SceneNames::Fireworks})
         SceneManager::Register(mode, BuildModeScreen);
     // The toolkit's showcase, for development; nothing in the app leads there.
     SceneManager::Register(SceneNames::Showcase, BuildShowcaseScene);

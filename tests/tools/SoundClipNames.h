@@ -19,6 +19,8 @@ inline const std::vector<std::string> kSynthesisedClipNames = {
     "ColorMode",    "GlitterMode",      "ShareYourArt",   "SaveYourArt",
     "TrashBin",     "selectLevel",      "Winner",         "Timeup",
     "Select",       "Drop",             "ValidDrop",      "starSound",
-    "FireworkFuse", "FireworkBurst"};
+    "FireworkFuse", "FireworkBurst",
+    "JumpHop1",     "JumpHop2",         "JumpHurt",       "PlatformBreak",
+    "CollectFruit", "CountDown",        "NewRecord",      "Landing"};
 
 }  // namespace tools

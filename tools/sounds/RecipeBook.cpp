@@ -219,6 +219,28 @@ std::vector<Recipe> BuildBook() {
                         {Glide(0, 0.25, 160, 50, 1, 0.08), Hiss(0, 0.6, 3000, 500, 0.8, 0.005, 0.2),
                          Hiss(0.15, 0.5, 7000, 3000, 0.3, 0.02, 0.15)},
                         0.45, 35));
+    // The jumping game: two springy hops, a bump, a crack, a fruit chime, the last seconds'
+    // tick (looped), a fanfare for a new best and a soft landing.
+    book.push_back(Make("JumpHop1", {Glide(0, 0.16, 320, 880, 1, 0.06, Wave::Triangle)}, 0.4));
+    book.push_back(Make("JumpHop2", {Glide(0, 0.14, 400, 1050, 1, 0.05, Wave::Triangle),
+                                     Glide(0.05, 0.1, 900, 1300, 0.3, 0.04)},
+                        0.4));
+    book.push_back(Make("JumpHurt", {Glide(0, 0.35, 700, 160, 1, 0.15, Wave::SoftSquare),
+                                     Hiss(0, 0.15, 2000, 600, 0.4, 0.005, 0.05)},
+                        0.42, 41));
+    book.push_back(Make("PlatformBreak", {Hiss(0, 0.25, 4000, 800, 1, 0.003, 0.08),
+                                          Glide(0.02, 0.2, 220, 90, 0.8, 0.06)},
+                        0.45, 43));
+    book.push_back(Make("CollectFruit", {Tone(0, 0.1, E6, 0.9, 0.08), Tone(0.07, 0.25, B6, 1, 0.12)},
+                        0.45));
+    book.push_back(Make("CountDown", {Tone(0, 0.08, A5, 1, 0.04), Tone(0.5, 0.08, A5, 1, 0.04)},
+                        0.35));
+    book.push_back(Make("NewRecord", {Tone(0, 0.12, G5, 0.8), Tone(0.1, 0.12, C6, 0.8),
+                                      Tone(0.2, 0.12, E6, 0.9), Tone(0.3, 0.6, G6, 1, 0.3)},
+                        0.5));
+    book.push_back(Make("Landing", {Glide(0, 0.08, 260, 140, 1, 0.03),
+                                    Hiss(0, 0.06, 1500, 500, 0.4, 0.005, 0.02)},
+                        0.4, 47));
     return book;
 }
 
