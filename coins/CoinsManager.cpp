@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <vector>
 
-#include "app_shell/services/DisablePanel.h"
 #include "app_shell/keys/PrefKeys.h"
-#include "app_shell/sound/SoundManager.h"
 #include "app_shell/keys/SceneNames.h"
 #include "app_shell/kit/SceneKit.h"
+#include "app_shell/services/DisablePanel.h"
 #include "app_shell/services/SceneSwitch.h"
+#include "app_shell/sound/SoundManager.h"
 #include "coins/IScoreDisplay.h"
 #include "coins/UnlockRegistry.h"
 #include "platform/core/AppLifetime.h"
@@ -91,7 +92,7 @@ void CoinsManager::Awake() {
     if (!engine::core::ClaimAppLifetimeInstance(this, instance)) return;
     RecoverPendingSale();
     if (Prefs::HasKey(PrefKeys::Score)) {
-        CurrentScore = std::max(0, Prefs::GetInt(PrefKeys::Score));
+        CurrentScore = StoredBalance();
     } else {
         CurrentScore = std::max(0, StarScore);
         SaveScore();
@@ -110,6 +111,11 @@ void CoinsManager::ShowBalance(int balance) {
 }
 
 void CoinsManager::SaveScore() { Prefs::SetInt(PrefKeys::Score, CurrentScore); }
+
+int CoinsManager::StoredBalance() {
+    if (!Prefs::HasKey(PrefKeys::Score)) return kStartingBalance;
+    return Prefs::GetIntInRange(PrefKeys::Score, 0, std::numeric_limits<int>::max(), 0);
+}
 
 // ---- Sale ----
 
@@ -134,29 +140,21 @@ void CoinsManager::Get() {
         return;
     }
     m_selling = true;
-    const int before = CurrentScore;
     const int after = CurrentScore - itemPrice;
-    // The record goes first: from here until it is removed, a wallet waking after a crash can
-    // tell from the registry whether the item landed, and completes or refunds the sale.
-    std::string record = std::to_string(before);
-    record.push_back(';');
-    record.append(std::to_string(after));
-    for (const char* key : kRegistryKeys) {
-        record.push_back(';');
-        record.append(std::to_string(UnlockRegistry::Raw(key).size()));
-    }
-    Prefs::SetString(kPendingSaleKey, record);
-
-    ScoreDisplays::Notify(after);
+    // The lowered balance and what the callback stores for the item (its registry entry) go
+    // into one write, so a crash leaves the sale whole or not made at all.
+    Prefs::BeginBatch();
     CurrentScore = after;
-    SetText(TotalScore, after);
     SaveScore();
-    SoundManager::Play(Sound::BuyItem);
     // The callback may open another sale; take it out first so it runs exactly once.
     std::function<void()> paid = std::move(action);
     action = nullptr;
     if (paid) paid();
-    Prefs::DeleteKey(kPendingSaleKey);
+    if (!Prefs::EndBatch()) Log::Error("Coins: the sale could not be saved");
+
+    ScoreDisplays::Notify(after);
+    SetText(TotalScore, after);
+    SoundManager::Play(Sound::BuyItem);
     m_selling = false;
 }
 
@@ -174,8 +172,8 @@ void CoinsManager::RecoverPendingSale() {
         if (semi == std::string_view::npos) break;
         rest.remove_prefix(semi + 1);
     }
-    Prefs::DeleteKey(kPendingSaleKey);
     if (!readable || fields.size() != 2 + std::size(kRegistryKeys)) {
+        Prefs::DeleteKey(kPendingSaleKey);
         Log::Error("Coins: unreadable pending sale \"" + *record + "\" dropped, balance kept");
         return;
     }
@@ -185,7 +183,12 @@ void CoinsManager::RecoverPendingSale() {
             landed = true;
     }
     const int balance = static_cast<int>(landed ? fields[1] : fields[0]);
+    // The corrected balance and the record's removal land in one write: a crash before it
+    // leaves the record, and the next start decides again from the same registry.
+    Prefs::BeginBatch();
     Prefs::SetInt(PrefKeys::Score, balance);
+    Prefs::DeleteKey(kPendingSaleKey);
+    Prefs::EndBatch();
     Log::Info(std::string("Coins: an interrupted sale was ") + (landed ? "completed" : "refunded") +
               ", balance " + std::to_string(balance));
 }

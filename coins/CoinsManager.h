@@ -91,11 +91,14 @@ public:
     // Sells an item of price coins (>= 0): action = callback (cleared when none), then Get.
     void Show(int price, std::function<void()> callback = {});
     // The sale of itemPrice: with too few coins the coin panel opens and nothing is bought;
-    // else the balance drops by the price, every present display is told, BuyItem plays and
-    // action runs. The lowered balance and the registry entry action appends land together:
-    // a pending-sale record is written first and removed after action, and a wallet that wakes
-    // to find one completes the sale (an entry was appended) or refunds it (none was).
+    // else the balance drops by the price, action runs, every present display is told and
+    // BuyItem plays. The lowered balance and everything action stores (the registry entry)
+    // land in one write of the preferences, so a crash leaves the sale made or not made.
     void Get();
+
+    // The stored balance as every screen shows it: "Score" clamped to 0 and above (a bad
+    // stored value is logged once and read as 0), kStartingBalance before the first start.
+    static int StoredBalance();
 
     // One interface coin from the pointer's screen position to the balance; n coins are won.
     void AddCoin(int n);
@@ -132,7 +135,9 @@ public:
     // Whether the final panel is open (its horizontal scale is above 0).
     bool IsFinalPanelOpen() const;
 
-    // Preference key of the pending-sale record ("before;after;len;len;len").
+    // Preference key of the pending-sale record ("before;after;len;len;len") that earlier
+    // versions wrote around a sale; a wallet that wakes to find one completes the sale (an
+    // entry was appended to a registry since) or refunds it (none was).
     static constexpr const char* kPendingSaleKey = PrefKeys::PendingSale;
 
 protected:

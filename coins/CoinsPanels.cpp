@@ -1,6 +1,7 @@
 // The wallet's object tree: its canvas, the score panel, the backdrop and the two big panels.
 #include <functional>
 
+#include "app_shell/gate/BackButton.h"
 #include "app_shell/kit/SceneKit.h"
 #include "coins/CoinsManager.h"
 #include "platform/core/GameObject.h"
@@ -40,13 +41,14 @@ engine::ui::Text* Balance(RectTransform* rect) {
 }
 
 // A button named name whose picture is the interface art art, running onClick on a tap.
-void PanelButton(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position,
-                 Vector2 size, const std::string& art, const std::string& label,
-                 std::function<void()> onClick) {
+GameObject* PanelButton(const std::string& name, GameObject* parent, Vector2 anchor,
+                        Vector2 position, Vector2 size, const std::string& art,
+                        const std::string& label, std::function<void()> onClick) {
     RectTransform* rect = kit::Place(name, parent, anchor, position, size);
     kit::Picture(rect, art, Color::White(), true)->SetPreserveAspect(false);
     if (!label.empty()) kit::Label(rect->gameObject(), label, 56, Color::White());
     rect->gameObject()->AddComponent<engine::ui::Button>()->onClick.AddListener(std::move(onClick));
+    return rect->gameObject();
 }
 
 // Buttons reach the wallet through its static handle, so a copy that destroys itself never
@@ -86,8 +88,10 @@ CoinsManager* CoinsManager::Create() {
                "Earn coins!", 84, kInk);
     engine::ui::Text* total = Balance(
         kit::Place("TotalScore", coinsPanel->gameObject(), {0.5f, 1}, {0, -320}, {420, 130}));
+    // The panel's close button is its back action too.
     PanelButton("CloseGetScorePanel", coinsPanel->gameObject(), {1, 1}, {-60, -60}, {130, 130},
-                "IconClose", "", Call(&CoinsManager::CloseGetScorePanel));
+                "IconClose", "", Call(&CoinsManager::CloseGetScorePanel))
+        ->AddComponent<BackButton>();
     PanelButton("PlayMiniGame1", coinsPanel->gameObject(), {0.5f, 0}, {0, 500}, {640, 170},
                 "ButtonGreen", "Shadow game", Call(&CoinsManager::PlayMiniGame1));
     PanelButton("PlayMiniGame2", coinsPanel->gameObject(), {0.5f, 0}, {0, 260}, {640, 170},

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app_shell/services/MyWorks.h"
 #include "coloring_book/TextureScales.h"
 #include "platform/core/Log.h"
 #include "platform/io/Directory.h"
@@ -45,7 +46,7 @@ void FromImage(const engine::io::Image& image, Texture2D& texture) {
 
 }  // namespace
 
-std::string TextureStore::filePath() { return engine::io::Paths::PersistentData() + "/My Works/"; }
+std::string TextureStore::filePath() { return MyWorks::Folder(); }
 
 std::string TextureStore::ImageTag(int category, int page) {
     return std::to_string(category) + "_image_" + std::to_string(page);
@@ -180,7 +181,7 @@ TextureStore::LoadResult TextureStore::LoadPicture(int category, int page, Textu
         if (bytes->empty()) {
             error = "the file is empty";
         } else {
-            image = engine::io::ImageCodec::Decode(*bytes, &error);
+            image = engine::io::ImageCodec::Decode(*bytes, engine::io::kSavedPicturePixels, &error);
         }
     }
     if (!image || !image->IsValid()) {

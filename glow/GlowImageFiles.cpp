@@ -24,7 +24,7 @@ std::optional<engine::io::Image> ReadImage(const std::string& path) {
         Log::Error("Glow painting " + path + " cannot be read: " + error);
         return std::nullopt;
     }
-    auto image = engine::io::PngCodec::Decode(*bytes, &error);
+    auto image = engine::io::PngCodec::Decode(*bytes, engine::io::kSavedPicturePixels, &error);
     if (!image || !image->IsValid()) {
         Log::Error("Glow painting " + path + " does not decode: " + error);
         return std::nullopt;

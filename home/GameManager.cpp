@@ -103,9 +103,8 @@ void GameManager::Start() {
     if (!Prefs::HasKey(PrefKeys::WelcomeParent)) SetShown(WelcomeParentPanel, true);
     StartCoroutine(SetupRoutine());
     if (CoinsManager::instance) CoinsManager::instance->ShowScorePanel(false);
-    UpdateScore(CoinsManager::instance           ? CoinsManager::instance->CurrentScore
-                : Prefs::HasKey(PrefKeys::Score) ? Prefs::GetInt(PrefKeys::Score)
-                                                 : CoinsManager::kStartingBalance);
+    UpdateScore(CoinsManager::instance ? CoinsManager::instance->CurrentScore
+                                       : CoinsManager::StoredBalance());
 }
 
 Routine GameManager::SetupRoutine() {
@@ -195,14 +194,18 @@ void GameManager::LoadCategory(int categoryId, bool show) {
     SelectedCategoryID = categoryId;
     const ImageManager::Category& category = catalog->Categories[categoryId];
     GameObject* viewport = scrollImages->viewport()->gameObject();
-    GameObject* container = viewport->FindChild(category.CategoryName);
-    if (container && container->parent() != viewport) container = nullptr;
+    // Each category's grid is found by the category's position in the catalog, never by its
+    // name: two categories may share a name, or have none, or one may be named like another
+    // object of the screen.
+    if (m_grids.size() < catalog->Categories.size()) m_grids.resize(catalog->Categories.size());
+    GameObject* container = m_grids[static_cast<std::size_t>(categoryId)].Get();
     SetShown(ImageParent, false);
     if (!container) {
         container = CategoryTemplate(viewport);
         container->SetActive(false);
-        container->SetName(category.CategoryName);
+        container->SetName("Category " + std::to_string(categoryId));
         container->SetAsFirstSibling();
+        m_grids[static_cast<std::size_t>(categoryId)] = Ref<GameObject>(container);
     }
     ImageParent = Ref<GameObject>(container);
     auto* containerRect = container->GetComponent<RectTransform>();
@@ -224,12 +227,20 @@ void GameManager::LoadCategory(int categoryId, bool show) {
             cell->ImageID = static_cast<int>(i);
             cell->SetCategoryID(categoryId);
             const std::string entry = UnlockRegistry::PageEntry(categoryId, static_cast<int>(i));
-            if (engine::io::File::Exists(folder + entry + ".png")) {
-                cell->ChargeImage(prefix + "_display_" + id + ".png");
-            } else if (page.LockedByCoins && !UnlockRegistry::Contains(UnlockedList, entry)) {
-                cell->ChargeOrigineImage(page.DisplayImage.Get(), true, page.Coins);
+            const bool locked =
+                page.LockedByCoins && !UnlockRegistry::Contains(UnlockedList, entry);
+            const std::string thumbnail = prefix + "_display_" + id + ".png";
+            // A picture whose thumbnail is missing (or was set aside as unreadable) shows the
+            // page until the coloring book saves a new one.
+            if (page.Unavailable) {
+                cell->ChargeOrigineImage(page.DisplayImage.Get(), true, 0);
+                cell->SetUnavailable();
+            } else if (engine::io::File::Exists(folder + entry + ".png") &&
+                       engine::io::File::Exists(folder + thumbnail)) {
+                cell->SetPageArt(page.DisplayImage.Get(), locked, locked ? page.Coins : 0);
+                cell->ChargeImage(thumbnail);
             } else {
-                cell->ChargeOrigineImage(page.DisplayImage.Get(), false, 0);
+                cell->ChargeOrigineImage(page.DisplayImage.Get(), locked, locked ? page.Coins : 0);
             }
         }
         int position = kFirstPromo;
@@ -246,8 +257,9 @@ void GameManager::LoadCategory(int categoryId, bool show) {
             }
             position += kPromoStep;
         }
-        if (LoadManager::instance) LoadManager::instance->StartLoading(categoryId);
     }
+    // The queue worked is always the one of the grid now chosen.
+    if (LoadManager::instance) LoadManager::instance->StartLoading(categoryId);
     container->SetActive(show);
 }
 
@@ -275,7 +287,8 @@ void GameManager::ShowContent(GameObject* shown, GameObject* hidden) {
 }
 
 void GameManager::StartThumbnails() {
-    if (LoadManager::instance) LoadManager::instance->StartLoading(Globale::SelectedCategoryID);
+    // The grid on screen, which is not always the category of the page opened last.
+    if (LoadManager::instance) LoadManager::instance->StartLoading(SelectedCategoryID);
 }
 
 void GameManager::SlideGroup(float x, std::function<void()> done) {

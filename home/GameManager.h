@@ -135,6 +135,9 @@ private:
     void ShowContent(engine::core::GameObject* shown, engine::core::GameObject* hidden);
     void StartThumbnails();
     float CanvasWidth() const;
+
+    // The page grid of each category built so far, by the category's position in the catalog.
+    std::vector<engine::core::Ref<engine::core::GameObject>> m_grids;
 };
 
 }  // namespace colorwood

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app_shell/gate/BackButton.h"
 #include "app_shell/kit/AnimatedButton.h"
 #include "app_shell/kit/LoadingAnimator.h"
 #include "app_shell/kit/SceneKit.h"
@@ -142,12 +143,17 @@ void BuildCategoryTabs(GameObject* group, GameManager* manager) {
     manager->CategoriesPanel = Ref<GameObject>(row->gameObject());
     if (!ImageManager::instance) return;
     const auto& categories = ImageManager::instance->Categories;
-    const int count = static_cast<int>(categories.size());
+    // A category the manifest could not describe keeps its id but gets no tab.
+    int count = 0;
+    for (const auto& category : categories) count += category.Unavailable ? 0 : 1;
     if (count == 0) return;
     const float width = kRowWidth / static_cast<float>(count);
-    for (int i = 0; i < count; ++i) {
+    int slot = 0;
+    for (int i = 0; i < static_cast<int>(categories.size()); ++i) {
+        if (categories[i].Unavailable) continue;
+        const float x = width * (static_cast<float>(slot++) + 0.5f);
         RectTransform* tab = Place("CategoryTab" + std::to_string(i), row->gameObject(), {0, 0.5f},
-                                   {width * (i + 0.5f), 0}, {width - 12, 116});
+                                   {x, 0}, {width - 12, 116});
         engine::ui::Image* back = Paint(tab, Rgb(255, 255, 255), true);
         engine::ui::Image* mark =
             Paint(Fill("Checkmark", tab->gameObject(), 6), Rgb(255, 150, 185));
@@ -282,7 +288,9 @@ void BuildSettingsAndMoreGames(GameObject* panelCanvas, GameManager* manager) {
         [settingsPanel] {
             if (settingsPanel) settingsPanel->SetActive(false);
         },
-        true);
+        true)
+        ->gameObject()
+        ->AddComponent<BackButton>();
     manager->SettingsPanel = settingsPanel;
 
     RectTransform* more = MakePanel("MoreGamePanel", panelCanvas, "More games", {900, 1300});
@@ -304,7 +312,9 @@ void BuildSettingsAndMoreGames(GameObject* panelCanvas, GameManager* manager) {
         [morePanel] {
             if (morePanel) morePanel->SetActive(false);
         },
-        true);
+        true)
+        ->gameObject()
+        ->AddComponent<BackButton>();
     manager->MoreGamePanel = morePanel;
 }
 
@@ -329,6 +339,7 @@ void BuildHomeScreen(GameObject* canvas, GameObject* panelCanvas, GameManager* m
             if (owner) owner->Back_From_Pages();
         },
         true);
+    back->gameObject()->AddComponent<BackButton>();
     manager->PagesBack = Ref<GameObject>(back->gameObject());
     back->gameObject()->SetActive(false);
 

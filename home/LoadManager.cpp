@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "app_shell/kit/PictureTexture.h"
+#include "app_shell/services/MyWorks.h"
 #include "home/SetImage.h"
 #include "platform/core/Log.h"
-#include "platform/io/Paths.h"
+#include "platform/io/File.h"
+#include "platform/io/Image.h"
 #include "platform/io/web/WebRequest.h"
 
 namespace colorwood {
@@ -22,9 +24,7 @@ void LoadManager::OnDestroy() {
     list.clear();
 }
 
-std::string LoadManager::ArtworkFolder() {
-    return engine::io::Paths::PersistentData() + "/My Works/";
-}
+std::string LoadManager::ArtworkFolder() { return MyWorks::Folder(); }
 
 void LoadManager::AddImage(int categoryId, const std::string& fileName, SetImage* cell) {
     auto entry = std::make_shared<LoadInfo>();
@@ -41,8 +41,8 @@ void LoadManager::StartLoading(int categoryId) {
 }
 
 void LoadManager::Load(const std::shared_ptr<LoadInfo>& entry) {
-    entry->request =
-        engine::io::WebRequest::GetTexture("file://" + ArtworkFolder() + entry->FileName);
+    entry->request = engine::io::WebRequest::GetTexture(
+        "file://" + ArtworkFolder() + entry->FileName, engine::io::kThumbnailPixels);
     const std::weak_ptr<LoadInfo> weak = entry;
     entry->request->OnCompleted([weak](engine::io::WebRequest& request) {
         const auto info = weak.lock();
@@ -51,10 +51,8 @@ void LoadManager::Load(const std::shared_ptr<LoadInfo>& entry) {
         if (request.Result() == engine::io::WebResult::Success && request.Texture())
             texture = TextureFromImage(*request.Texture(), info->FileName);
         if (!texture) {
-            engine::core::Log::Error("Home: thumbnail " + info->FileName + " not read: " +
-                                     engine::io::ToString(request.Result()));
-            info->Error = true;
-            info->isLoading = false;
+            Failed(*info, request.Error().empty() ? engine::io::ToString(request.Result())
+                                                  : request.Error());
             return;
         }
         if (info->Display) info->Display->OnImageLoaded(std::move(texture));
@@ -63,32 +61,38 @@ void LoadManager::Load(const std::shared_ptr<LoadInfo>& entry) {
     });
 }
 
+void LoadManager::Failed(LoadInfo& entry, const std::string& reason) {
+    entry.Error = true;
+    entry.isLoading = false;
+    // The file is set aside, as an unreadable preferences file is, so no later visit reads it
+    // again; a new save of the page writes a new one. The picture itself is not touched.
+    const std::string path = ArtworkFolder() + entry.FileName;
+    std::string aside;
+    const bool present = engine::io::File::Exists(path);
+    if (present && engine::io::File::MoveAside(path, &aside)) {
+        engine::core::Log::Error("Home: thumbnail " + entry.FileName + " cannot be read (" +
+                                 reason + "); kept it as " + aside + ", the page shows instead");
+    } else {
+        engine::core::Log::Error("Home: thumbnail " + entry.FileName + " cannot be read (" +
+                                 reason + "); the page shows instead");
+    }
+    if (entry.Display) entry.Display->OnImageFailed();
+}
+
 Routine LoadManager::Worker() {
     // The map keeps its elements in place, so the queue outlives insertions of other keys.
     std::vector<std::shared_ptr<LoadInfo>>& queue = list[SelectedCategory];
+    // One request per entry, one entry at a time: an entry leaves the queue once it is
+    // answered, loaded or not, so a bad file is never asked for again. An entry whose request
+    // is on its way when the worker restarts is waited for, not asked again.
     while (!queue.empty()) {
-        std::size_t i = 0;
-        while (i < queue.size()) {
-            const std::shared_ptr<LoadInfo> entry = queue[i];
-            // A thumbnail that arrived from a retry, or a cell that is gone, is done.
-            if (entry->isLoading || !entry->Display) {
-                queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(i));
-                continue;
-            }
-            const bool retry = entry->Error;
-            Load(entry);
-            if (!retry) {
-                while (!entry->isLoading && !entry->Error) co_await engine::core::NextFrame();
-            }
-            const auto at = std::find(queue.begin(), queue.end(), entry);
-            if (entry->isLoading && at != queue.end()) {
-                // The entry that moves into this place waits for the next walk.
-                i = static_cast<std::size_t>(at - queue.begin());
-                queue.erase(at);
-            }
-            ++i;
+        const std::shared_ptr<LoadInfo> entry = queue.front();
+        if (entry->Display && !entry->isLoading && !entry->Error) {
+            if (!entry->request) Load(entry);
+            while (!entry->isLoading && !entry->Error) co_await engine::core::NextFrame();
         }
-        co_await engine::core::NextFrame();
+        const auto at = std::find(queue.begin(), queue.end(), entry);
+        if (at != queue.end()) queue.erase(at);
     }
 }
 

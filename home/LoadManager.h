@@ -18,8 +18,9 @@ class SetImage;
 
 // The home screen's reader of saved-picture thumbnails: one queue per category, worked one
 // entry after another for the selected category only, from the artwork folder through
-// "file://" requests. An entry that fails stays queued with its error mark and is asked again
-// on later walks. One per home scene; it registers itself as instance.
+// "file://" requests, one request per entry. An entry that fails is logged once, its file is
+// set aside (File::MoveAside) and its cell shows the page's own picture; it is not asked again.
+// One per home scene; it registers itself as instance.
 class LoadManager : public engine::core::Component {
 public:
     struct LoadInfo {
@@ -39,8 +40,8 @@ public:
     void StartLoading(int categoryId);
     // Appends an entry for cell's thumbnail fileName to categoryId's queue.
     void AddImage(int categoryId, const std::string& fileName, SetImage* cell);
-    // The folder the thumbnails are read from: the persistent data folder + "/My Works/", where
-    // the coloring book keeps the child's pictures (a cache the system may clear would lose them).
+    // The folder the thumbnails are read from: MyWorks::Folder(), in the persistent data folder,
+    // where the coloring book keeps the child's pictures.
     static std::string ArtworkFolder();
 
 protected:
@@ -50,6 +51,8 @@ protected:
 private:
     engine::core::Routine Worker();
     void Load(const std::shared_ptr<LoadInfo>& entry);
+    // An entry's thumbnail cannot be used: see the class comment.
+    static void Failed(LoadInfo& entry, const std::string& reason);
 
     engine::core::RoutineHandle m_worker;
 };

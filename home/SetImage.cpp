@@ -186,6 +186,23 @@ void SetImage::OnImageLoaded(std::shared_ptr<engine::render::Texture2D> texture)
     picture->SetSizeDelta({textureWidth, textureHeight});
 }
 
+void SetImage::SetPageArt(std::shared_ptr<engine::render::Texture2D> texture, bool isLockedByCoins,
+                          int price) {
+    m_pageArt = std::move(texture);
+    m_pageLocked = isLockedByCoins;
+    m_pagePrice = price;
+}
+
+void SetImage::OnImageFailed() {
+    SetLoadingPlay(false);
+    ChargeOrigineImage(m_pageArt, m_pageLocked, m_pagePrice);
+}
+
+void SetImage::SetUnavailable() {
+    m_unavailable = true;
+    if (CoinsText) CoinsText->SetText("?");
+}
+
 void SetImage::Shake() {
     engine::core::Transform* self = transform();
     const Ref<GameObject> owner(gameObject());
@@ -201,6 +218,10 @@ void SetImage::Shake() {
 
 void SetImage::OnPointerClick(engine::ui::PointerEventData&) {
     Shake();
+    if (m_unavailable) {
+        SoundManager::PlayClip(&SoundManager::ClickButton);
+        return;
+    }
     if (LockedByCoins) {
         SoundManager::PlayClip(&SoundManager::ClickButton);
         const Ref<SetImage> self(this);
@@ -228,10 +249,9 @@ void SetImage::OnPointerClick(engine::ui::PointerEventData&) {
 }
 
 void SetImage::UnlockByCoins() {
-    // The grid only holds cells of the shown category, so its id is the cell's own.
-    const int category =
-        GameManager::instance ? GameManager::instance->SelectedCategoryID : m_categoryId;
-    UnlockRegistry::Append(PrefKeys::UnlockedList, UnlockRegistry::PageEntry(category, ImageID));
+    // The entry names the page the cell shows: its own category, whatever tab is selected.
+    UnlockRegistry::Append(PrefKeys::UnlockedList,
+                           UnlockRegistry::PageEntry(m_categoryId, ImageID));
     SetShown(PromoIcon, false);
     if (CoinsIcon) CoinsIcon->gameObject()->SetActive(false);
     LockedByCoins = false;

@@ -68,6 +68,16 @@ public:
     void ShowPromoIcon(std::shared_ptr<engine::render::Texture2D> texture, bool plain = false);
     // A saved-picture thumbnail has loaded: shows it, scaled to the cell.
     void OnImageLoaded(std::shared_ptr<engine::render::Texture2D> texture);
+    // What a saved-picture cell shows when its thumbnail cannot be read: the page's own picture
+    // with its lock, as ChargeOrigineImage takes them.
+    void SetPageArt(std::shared_ptr<engine::render::Texture2D> texture, bool isLockedByCoins,
+                    int price);
+    // The saved-picture thumbnail cannot be read: shows the page art instead.
+    void OnImageFailed();
+    // The catalog cannot describe the page (no picture, or a price that cannot be read): the
+    // cell shows its lock without a price and a tap neither opens nor sells it.
+    void SetUnavailable();
+    bool IsUnavailable() const { return m_unavailable; }
     // The coin wallet sold the page: appends its registry entry and lifts the lock.
     void UnlockByCoins();
     // The visible window of the grid: hides or shows the picture area (promotion tiles keep it).
@@ -87,6 +97,10 @@ private:
 
     int m_coins = 0;
     int m_categoryId = 0;
+    bool m_unavailable = false;
+    std::shared_ptr<engine::render::Texture2D> m_pageArt;
+    bool m_pageLocked = false;
+    int m_pagePrice = 0;
 };
 
 }  // namespace colorwood

@@ -1,5 +1,6 @@
 #include "app_shell/gate/GateOverlay.h"
 
+#include "app_shell/gate/BackButton.h"
 #include "app_shell/gate/InfoPanels.h"
 #include "app_shell/gate/ParentalGate.h"
 #include "app_shell/gate/SettingsManager.h"
@@ -79,9 +80,12 @@ ParentalGate* BuildParentalGate(GameObject* canvas) {
                    if (owner) owner->Undo();
                });
     FlatButton("GateClose", dialog->gameObject(), {0.5f, 1.0f}, {250, -1060}, {220, 150},
-               Rgb(240, 110, 120), "Close", 56, [owner] {
+               Rgb(240, 110, 120), "Close", 56,
+               [owner] {
                    if (owner) owner->Close();
-               });
+               })
+        ->gameObject()
+        ->AddComponent<BackButton>();
     gateObject->SetActive(false);
     return gate;
 }
@@ -101,9 +105,12 @@ InfoPanels* BuildInfoPanels(GameObject* overlay, GameObject* canvas,
                        if (owner) owner->OpenLink(package);
                    });
         FlatButton("PromoClose", box, {1.0f, 1.0f}, {-70, -70}, {110, 110}, Rgb(240, 110, 120), "X",
-                   64, [owner] {
+                   64,
+                   [owner] {
                        if (owner) owner->HidePromoPanel();
-                   });
+                   })
+            ->gameObject()
+            ->AddComponent<BackButton>();
         panels->PromoPanels.emplace_back(box->parent());
     }
 
@@ -117,9 +124,12 @@ InfoPanels* BuildInfoPanels(GameObject* overlay, GameObject* canvas,
                });
     const Ref<GameObject> ratePanel(rateBox->parent());
     FlatButton("RateClose", rateBox, {1.0f, 1.0f}, {-70, -70}, {110, 110}, Rgb(240, 110, 120), "X",
-               64, [ratePanel] {
+               64,
+               [ratePanel] {
                    if (ratePanel) ratePanel->SetActive(false);
-               });
+               })
+        ->gameObject()
+        ->AddComponent<BackButton>();
     panels->RateUsPanel = ratePanel;
     return panels;
 }

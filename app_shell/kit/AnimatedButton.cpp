@@ -90,6 +90,9 @@ void AnimatedButton::Press() {
 
 void AnimatedButton::Press(Vector2 screenPosition) {
     if (!gameObject()->activeInHierarchy()) return;
+    // One pending action per button: a second tap inside the delay (a child's double tap)
+    // would otherwise run the action twice, opening a link or a scene twice.
+    if (IsInvoking("InvokeOnClickAction")) return;
     ClickEffect::PlayAt(screenPosition, kEffectSeconds);
     if (!DisableSound) SoundManager::Play(isCloseButton ? Sound::Close : Sound::Click);
     CallAnimation();

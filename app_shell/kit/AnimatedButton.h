@@ -58,7 +58,8 @@ public:
 
     // Presses the button at screenPosition (pixels): nothing while the object is inactive;
     // else the home screen's click effect there, the sound (unless DisableSound), the
-    // animation, and onClick after kActionDelay.
+    // animation, and onClick after kActionDelay. A press while its onClick is still pending does
+    // nothing: one pending action per button.
     void Press(engine::core::Vector2 screenPosition);
     // Press at the last touch position (the centre of the screen before any touch).
     void Press();

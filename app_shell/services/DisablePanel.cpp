@@ -81,6 +81,9 @@ Routine DisablePanel::StarLoadingScene(bool showPromo) {
         co_return;
     }
     m_switching = true;
+    // A gate left open would stay over the next scene, holding an action whose target goes
+    // with this one; hiding it forgets the action.
+    if (parental) parental->SetActive(false);
     // The destination is fixed now, whatever a later caller writes into SceneName.
     const std::string target = SceneName;
     if (LoadingPanel) LoadingPanel->SetActive(true);

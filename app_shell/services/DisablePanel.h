@@ -55,7 +55,8 @@ public:
     // Switches to sceneName through the overlay; showPromo lets the info panels show one panel
     // while it loads. Ignored (logged) while a switch is under way.
     void LoadScene(std::string_view sceneName, bool showPromo);
-    // The switch routine for SceneName: show the panel, wait kLoadDelay, ask for an info panel
+    // The switch routine for SceneName: hide the parental gate (forgetting its action), show
+    // the panel, wait kLoadDelay, ask for an info panel
     // when showPromo, load the scene and wait until it is active. An unknown scene hides the
     // panel again (logged), so the screen never stays covered.
     engine::core::Routine StarLoadingScene(bool showPromo);

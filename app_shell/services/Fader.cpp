@@ -40,6 +40,9 @@ Routine Fader::Fade(float target) {
         const float k = duration > 0.0f ? std::min(t / duration, 1.0f) : 1.0f;
         m_canvasGroup->SetAlpha(from + (target - from) * k);
     }
+    // Every fade ends exactly at its target, a zero-length one included, which would otherwise
+    // leave an invisible panel that still blocks touches.
+    m_canvasGroup->SetAlpha(target);
     const bool shown = target > 0.5f;
     m_canvasGroup->interactable = shown;
     m_canvasGroup->blocksRaycasts = shown;

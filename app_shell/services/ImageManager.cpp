@@ -35,11 +35,10 @@ namespace {
 
 // One catalog entry's picture path, or nothing (logged) when the member is not a string.
 std::optional<ImageManager::Texture> PictureOf(const json& entry, const char* member,
-                                               const char* list, std::size_t index) {
-    auto path = engine::io::Json::GetString(entry, member);
+                                               const std::string& what) {
+    auto path = entry.is_object() ? engine::io::Json::GetString(entry, member) : std::nullopt;
     if (!path || path->empty()) {
-        Log::Error(std::string("Catalog: ") + list + " entry " + std::to_string(index) +
-                   " has no " + member + ", skipped");
+        Log::Error("Catalog: " + what + " has no " + member + ", shown as unavailable");
         return std::nullopt;
     }
     ImageManager::Texture texture;
@@ -47,21 +46,28 @@ std::optional<ImageManager::Texture> PictureOf(const json& entry, const char* me
     return texture;
 }
 
-// A coin lock: LockedByCoins and Coins, read leniently (missing means free).
-void LockOf(const json& entry, bool& locked, int& coins, const char* list, std::size_t index) {
+// A coin lock: LockedByCoins and Coins. A free entry needs no price; a locked one whose price
+// is missing, not a whole number or out of range stays locked and cannot be sold (false,
+// logged), never free.
+bool LockOf(const json& entry, bool& locked, int& coins, const std::string& what) {
     const auto lockedIt = entry.find("LockedByCoins");
     locked = lockedIt != entry.end() && lockedIt->is_boolean() && lockedIt->get<bool>();
-    const auto price = engine::io::Json::GetInteger(entry, "Coins");
     coins = 0;
-    if (price) {
-        if (*price < 0 || *price > 1000000) {
-            Log::Error(std::string("Catalog: ") + list + " entry " + std::to_string(index) +
-                       " has a price out of range, made free");
-            locked = false;
-        } else {
-            coins = static_cast<int>(*price);
-        }
+    if (!locked) return true;
+    const auto price = engine::io::Json::GetInteger(entry, "Coins");
+    if (!price || *price < 0 || *price > 1000000) {
+        const auto raw = entry.find("Coins");
+        Log::Error("Catalog: " + what + " has the price " +
+                   (raw == entry.end() ? std::string("(none)") : engine::io::Json::Dump(*raw)) +
+                   ", which cannot be read: it stays locked and cannot be bought");
+        return false;
     }
+    coins = static_cast<int>(*price);
+    return true;
+}
+
+std::string Entry(const char* list, std::size_t index) {
+    return std::string(list) + " entry " + std::to_string(index);
 }
 
 // The array member name of the top-level object, or an empty array (logged) when it is
@@ -86,22 +92,31 @@ std::optional<ImageManager::Catalog> ImageManager::Parse(std::string_view text, 
         return std::nullopt;
     }
     Catalog catalog;
+    // Every entry keeps its position, the id others store; a bad one is kept as unavailable.
     const json& categories = ArrayOf(*root, "Categories");
     for (std::size_t i = 0; i < categories.size(); ++i) {
         const json& entry = categories[i];
-        if (!entry.is_object()) continue;
         Category category;
+        if (!entry.is_object()) {
+            Log::Error("Catalog: " + Entry("category", i) + " is not an object, left out");
+            category.Unavailable = true;
+            catalog.Categories.push_back(std::move(category));
+            continue;
+        }
         if (auto name = engine::io::Json::GetString(entry, "CategoryName")) category.CategoryName = *name;
         const auto pages = entry.find("imageInfos");
         if (pages != entry.end() && pages->is_array()) {
             for (std::size_t p = 0; p < pages->size(); ++p) {
                 const json& page = (*pages)[p];
-                if (!page.is_object()) continue;
-                auto picture = PictureOf(page, "DisplayImage", "page", p);
-                if (!picture) continue;
+                const std::string what =
+                    "page " + std::to_string(p) + " of category " + std::to_string(i);
                 imageInfo info;
-                info.DisplayImage = std::move(*picture);
-                LockOf(page, info.LockedByCoins, info.Coins, "page", p);
+                auto picture = PictureOf(page, "DisplayImage", what);
+                if (picture) info.DisplayImage = std::move(*picture);
+                const bool priced =
+                    page.is_object() && LockOf(page, info.LockedByCoins, info.Coins, what);
+                info.Unavailable = !picture || !priced;
+                if (info.Unavailable) info.LockedByCoins = true;
                 category.imageInfos.push_back(std::move(info));
             }
         }
@@ -109,39 +124,44 @@ std::optional<ImageManager::Catalog> ImageManager::Parse(std::string_view text, 
     }
     const json& glow = ArrayOf(*root, "_GlowImages");
     for (std::size_t i = 0; i < glow.size(); ++i) {
-        if (!glow[i].is_object()) continue;
-        if (auto picture = PictureOf(glow[i], "GlowImage", "glow", i))
-            catalog._GlowImages.push_back({std::move(*picture)});
+        GlowImages image;
+        if (auto picture = PictureOf(glow[i], "GlowImage", Entry("glow", i)))
+            image.GlowImage = std::move(*picture);
+        catalog._GlowImages.push_back(std::move(image));
     }
     const json& games = ArrayOf(*root, "moreGame");
     for (std::size_t i = 0; i < games.size(); ++i) {
-        if (!games[i].is_object()) continue;
-        auto picture = PictureOf(games[i], "Icon", "more-games", i);
-        if (!picture) continue;
         MoreGame game;
-        game.Icon = std::move(*picture);
-        game.GameName = engine::io::Json::GetString(games[i], "GameName").value_or("");
-        game.GameURL = engine::io::Json::GetString(games[i], "GameURL").value_or("");
+        if (auto picture = PictureOf(games[i], "Icon", Entry("more-games", i)))
+            game.Icon = std::move(*picture);
+        if (games[i].is_object()) {
+            game.GameName = engine::io::Json::GetString(games[i], "GameName").value_or("");
+            game.GameURL = engine::io::Json::GetString(games[i], "GameURL").value_or("");
+        }
         catalog.moreGame.push_back(std::move(game));
     }
     const json& stickerList = ArrayOf(*root, "stickers");
     for (std::size_t i = 0; i < stickerList.size(); ++i) {
-        if (!stickerList[i].is_object()) continue;
-        auto picture = PictureOf(stickerList[i], "Sticker", "sticker", i);
-        if (!picture) continue;
         Stickers sticker;
-        sticker.Sticker = std::move(*picture);
-        LockOf(stickerList[i], sticker.LockedByCoins, sticker.Coins, "sticker", i);
+        auto picture = PictureOf(stickerList[i], "Sticker", Entry("sticker", i));
+        if (picture) sticker.Sticker = std::move(*picture);
+        const bool priced =
+            stickerList[i].is_object() &&
+            LockOf(stickerList[i], sticker.LockedByCoins, sticker.Coins, Entry("sticker", i));
+        sticker.Unavailable = !picture || !priced;
+        if (sticker.Unavailable) sticker.LockedByCoins = true;
         catalog.stickers.push_back(std::move(sticker));
     }
     const json& patternList = ArrayOf(*root, "patterns");
     for (std::size_t i = 0; i < patternList.size(); ++i) {
-        if (!patternList[i].is_object()) continue;
-        auto picture = PictureOf(patternList[i], "Pattern", "pattern", i);
-        if (!picture) continue;
         Patterns pattern;
-        pattern.Pattern = std::move(*picture);
-        LockOf(patternList[i], pattern.LockedByCoins, pattern.Coins, "pattern", i);
+        auto picture = PictureOf(patternList[i], "Pattern", Entry("pattern", i));
+        if (picture) pattern.Pattern = std::move(*picture);
+        const bool priced =
+            patternList[i].is_object() &&
+            LockOf(patternList[i], pattern.LockedByCoins, pattern.Coins, Entry("pattern", i));
+        pattern.Unavailable = !picture || !priced;
+        if (pattern.Unavailable) pattern.LockedByCoins = true;
         catalog.patterns.push_back(std::move(pattern));
     }
     const json& byNumber = ArrayOf(*root, "ByNumberCategories");

@@ -38,14 +38,20 @@ public:
         mutable bool m_tried = false;
     };
 
+    // An entry of the manifest that cannot be used (no picture, or a coin lock whose price
+    // cannot be read) keeps its place, since positions are ids that the unlock registry and the
+    // saved pictures name; it is marked Unavailable, logged, shown locked and never opened or
+    // sold.
     struct imageInfo {
         Texture DisplayImage;  // the grid thumbnail; its name names the full-size page
         bool LockedByCoins = false;
         int Coins = 0;  // price in coins when LockedByCoins
+        bool Unavailable = false;
     };
     struct Category {
         std::string CategoryName = "Null";
         std::vector<imageInfo> imageInfos;
+        bool Unavailable = false;  // not an object in the manifest: no tab, no pages
     };
     struct GlowImages {
         Texture GlowImage;
@@ -59,11 +65,13 @@ public:
         Texture Sticker;
         bool LockedByCoins = false;
         int Coins = 0;
+        bool Unavailable = false;
     };
     struct Patterns {
         Texture Pattern;
         bool LockedByCoins = false;
         int Coins = 0;
+        bool Unavailable = false;
     };
 
     // A category of by-number pictures, in gallery order. Each picture's name ("L01") names its

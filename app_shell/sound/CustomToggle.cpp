@@ -10,6 +10,7 @@ namespace colorwood {
 
 void CustomToggle::Start() {
     if (!image) image = engine::core::Ref<engine::ui::Image>(GetComponent<engine::ui::Image>());
+    if (image) m_shownAlpha = image->color().a;
     if (auto* toggle = GetComponent<engine::ui::Toggle>()) {
         engine::core::Ref<CustomToggle> self(this);
         toggle->onValueChanged.AddListener([self](bool value) {
@@ -22,7 +23,12 @@ void CustomToggle::Start() {
 }
 
 void CustomToggle::OnClick(bool value) {
-    if (image) image->SetEnabled(!value);
+    if (!image) return;
+    // The image may be the switch's only touch area, and a switched-off image takes no touches:
+    // it turns see-through instead, so a muted switch still takes the tap that unmutes.
+    engine::core::Color color = image->color();
+    color.a = value ? 0.0f : m_shownAlpha;
+    image->SetColor(color);
 }
 
 }  // namespace colorwood

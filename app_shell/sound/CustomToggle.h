@@ -18,13 +18,16 @@ class CustomToggle : public engine::core::Component {
 public:
     engine::core::Ref<engine::ui::Image> image;
 
-    // value is the toggle's state, true for muted: hides the image when true, shows it when
-    // false.
+    // value is the toggle's state, true for muted: hides the image when true (it stays enabled
+    // and keeps taking touches), shows it when false.
     void OnClick(bool value);
 
 protected:
     // Follows the toggle's changes from now on and shows the stored state ("SoundStatut").
     void Start() override;
+
+private:
+    float m_shownAlpha = 1.0f;
 };
 
 }  // namespace colorwood

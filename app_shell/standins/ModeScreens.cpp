@@ -1,10 +1,13 @@
+#include "app_shell/standins/ModeScreens.h"
+
 #include <string>
 
-#include "app_shell/services/DisablePanel.h"
+#include "app_shell/gate/BackButton.h"
 #include "app_shell/keys/SceneNames.h"
-#include "app_shell/services/SceneSwitch.h"
-#include "app_shell/standins/ModeScreens.h"
+#include "app_shell/kit/AnimatedButton.h"
 #include "app_shell/kit/SceneKit.h"
+#include "app_shell/services/DisablePanel.h"
+#include "app_shell/services/SceneSwitch.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/RectTransform.h"
@@ -82,11 +85,14 @@ void BuildModeScreen(engine::core::Scene& scene) {
     Label(Place("ComingSoon", canvas, {0.5f, 0.5f}, {0, -330}, {1000, 120})->gameObject(),
           "Coming soon!", 80, dark ? Rgb(230, 230, 255) : Rgb(90, 120, 200));
 
-    MakeButton("BackButton", canvas, {0, 1}, {110, -110}, {150, 150}, "IconBack", "",
-               [owner] {
-                   if (owner) owner->Back();
-               },
-               true);
+    MakeButton(
+        "BackButton", canvas, {0, 1}, {110, -110}, {150, 150}, "IconBack", "",
+        [owner] {
+            if (owner) owner->Back();
+        },
+        true)
+        ->gameObject()
+        ->AddComponent<BackButton>();
     if (scene.name() == SceneNames::ByNumberGallery) {
         MakeButton("OpenPictureButton", canvas, {0.5f, 0.0f}, {0, 300}, {700, 210}, "ButtonWide",
                    "Open a picture", [] { SwitchScene(SceneNames::ByNumberBoard); });

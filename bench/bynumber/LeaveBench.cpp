@@ -157,8 +157,8 @@ bool SidesAgree() {
     const auto a = engine::io::File::ReadAllBytes((b.dir / "ours.png").string());
     const auto p = engine::io::File::ReadAllBytes((b.dir / "peer.png").string());
     if (!a || !p) return false;
-    const auto ia = engine::io::PngCodec::Decode(*a);
-    const auto ip = engine::io::PngCodec::Decode(*p);
+    const auto ia = engine::io::PngCodec::Decode(*a, engine::io::kSavedPicturePixels);
+    const auto ip = engine::io::PngCodec::Decode(*p, engine::io::kSavedPicturePixels);
     const bool same = ia && ip && ia->width == ip->width && ia->rgba == ip->rgba;
     if (!same) std::printf("bynumber_leave: the two thumbnails differ\n");
     return same;

@@ -76,7 +76,7 @@ std::shared_ptr<engine::render::Texture2D> ByNumberGameManager::LoadSavedImage(
         Log::Error("By number: thumbnail " + path + " unreadable: " + error);
         return nullptr;
     }
-    const auto image = engine::io::PngCodec::Decode(*bytes, &error);
+    const auto image = engine::io::PngCodec::Decode(*bytes, engine::io::kThumbnailPixels, &error);
     if (!image) {
         Log::Error("By number: thumbnail " + path + " broken: " + error);
         return nullptr;

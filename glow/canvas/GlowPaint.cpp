@@ -35,7 +35,7 @@ std::optional<CanvasImage> DecodePicture(std::span<const std::uint8_t> png, std:
         error = "no bytes";
         return std::nullopt;
     }
-    std::optional<engine::io::Image> image = engine::io::PngCodec::Decode(png, &error);
+    std::optional<engine::io::Image> image = engine::io::PngCodec::Decode(png, engine::io::kSavedPicturePixels, &error);
     if (!image || !image->IsValid()) return std::nullopt;
     CanvasImage picture;
     picture.width = image->width;

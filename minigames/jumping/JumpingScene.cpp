@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "app_shell/gate/BackButton.h"
 #include "app_shell/kit/AnimatedButton.h"
 #include "app_shell/kit/SceneKit.h"
 #include "minigames/jumping/CloudsAnimation.h"
@@ -307,11 +308,15 @@ void BuildInterface(Controller* game) {
           "Tap left or right to jump!", 70, Color::White());
     game->Tutorial = Ref<GameObject>(GameObject::Find("Tutorial"));
 
-    MakeButton("BackButton", area, {0, 1}, {110, -110}, {150, 150}, "IconBack", "",
-               [owner] {
-                   if (owner) owner->BackToHome();
-               },
-               true);
+    // The device's back key does what this button does.
+    MakeButton(
+        "BackButton", area, {0, 1}, {110, -110}, {150, 150}, "IconBack", "",
+        [owner] {
+            if (owner) owner->BackToHome();
+        },
+        true)
+        ->gameObject()
+        ->AddComponent<BackButton>();
     MakeButton("LeftButton", area, {0, 0}, {190, 190}, {300, 300}, "ButtonBlue", "<", [owner] {
         if (owner) owner->OnClickLeft();
     })->DisableSound = true;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app_shell/gate/BackButton.h"
 #include "app_shell/kit/AnimatedButton.h"
 #include "app_shell/kit/SceneKit.h"
 #include "minigames/shadow/DragGame2.h"
@@ -78,11 +79,14 @@ void BuildHomeScreen(GameObject* parent, ManagerGame2* game) {
         icon->SetPreserveAspect(true);
     }
     // Top right: the wallet's score panel takes the top left.
+    // The device's back key does what this button does.
     MakeButton("BackButton", home, {1, 1}, {-110, -110}, {150, 150}, "IconBack", "",
                [owner] {
                    if (owner) owner->BackToHome();
                },
-               true);
+               true)
+        ->gameObject()
+        ->AddComponent<BackButton>();
 }
 
 void BuildGameplayScreen(GameObject* parent, ManagerGame2* game) {

@@ -198,6 +198,11 @@ bool Input::closeRequested() {
     return in && in->m_closeRequested;
 }
 
+void Input::UseKeyDown(KeyCode key) {
+    Input* in = Current();
+    if (in && key == KeyCode::Escape) in->m_escapeDown = false;
+}
+
 bool Input::touchSupported() {
     const Input* in = Current();
     return in && in->m_touchScreen;

@@ -83,6 +83,9 @@ public:
     static bool GetKeyDown(KeyCode key);
     // True during the frame in which the user asked to close the window, like a key press.
     static bool closeRequested();
+    // Takes this frame's press of key for the caller: GetKeyDown reads false for everyone else
+    // until the key is pressed again, so one press is one action.
+    static void UseKeyDown(KeyCode key);
     static bool touchSupported();
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,13 +14,23 @@ namespace engine::io::detail {
 
 enum class DecodeStep { Done, Failed, TooLarge, CutShort };
 
-// Turns a decoder run into its result. format names the file kind ("PNG", "JPEG"); maxSide is
-// the side limit the run was held to; byteCount is the size of the data given; ranOut tells a
-// Failed run that ended at the end of the data from corrupt data, whose reason is failure.
+// True when a picture of width x height (as the file's header says) is more than a decoder
+// accepts: a side over maxSide (at most kMaxImageSide), or more than maxPixels pixels in all.
+inline bool IsTooLarge(std::uint64_t width, std::uint64_t height, int maxSide,
+                       std::uint64_t maxPixels) {
+    return width > static_cast<std::uint64_t>(maxSide) ||
+           height > static_cast<std::uint64_t>(maxSide) || width * height > maxPixels;
+}
+
+// Turns a decoder run into its result. format names the file kind ("PNG", "JPEG"); maxSide and
+// maxPixels are the limits the run was held to; byteCount is the size of the data given; ranOut
+// tells a Failed run that ended at the end of the data from corrupt data, whose reason is
+// failure.
 inline std::optional<Image> FinishDecode(const char* format, DecodeStep step, Image image,
-                                         int width, int height, int maxSide, std::size_t byteCount,
-                                         bool ranOut, const std::string& failure,
-                                         std::string* error) {
+                                         int width, int height, int maxSide,
+                                         std::uint64_t maxPixels,
+                                         std::size_t byteCount, bool ranOut,
+                                         const std::string& failure, std::string* error) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     switch (step) {
         case DecodeStep::Done:
@@ -27,8 +38,15 @@ inline std::optional<Image> FinishDecode(const char* format, DecodeStep step, Im
             image.height = height;
             return image;
         case DecodeStep::TooLarge:
-            SetError(error, std::string(format) + " image of " + size + " pixels is larger than " +
-                                std::to_string(maxSide) + " on a side");
+            if (width > maxSide || height > maxSide) {
+                SetError(error, std::string(format) + " image of " + size +
+                                    " pixels is larger than " + std::to_string(maxSide) +
+                                    " on a side");
+            } else {
+                SetError(error, std::string(format) + " image of " + size +
+                                    " pixels is more than the " + std::to_string(maxPixels) +
+                                    " pixels accepted here");
+            }
             return std::nullopt;
         case DecodeStep::CutShort:
             SetError(error, std::string(format) +

@@ -6,8 +6,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 
+#include "platform/io/FileFaults.h"
 #include "platform/io/IoError.h"
 
 namespace engine::io {
@@ -45,7 +48,9 @@ template <typename Container>
 bool ReadInto(const std::string& path, Container& out, std::string* error) {
     int fd;
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        // Without O_NONBLOCK, opening a named pipe waits for a writer that may never come;
+        // with it the open returns and the check below refuses the pipe.
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         SetError(error, "cannot open " + path + ": " + SystemReason(errno));
@@ -131,6 +136,9 @@ std::optional<std::string> File::ReadAllText(const std::string& path, std::strin
 
 bool File::WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes,
                          std::string* error) {
+    if (FileFaults::Frozen()) {
+        return true;
+    }
     std::size_t slash = path.rfind('/');
     std::string folder =
         slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
@@ -167,6 +175,17 @@ bool File::WriteAllBytes(const std::string& path, std::span<const std::uint8_t> 
         SetError(error, "cannot write " + path + " (" + step + "): " + SystemReason(code));
         return false;
     };
+    // A test's injected fault: a failure looks like a full disk; a skip is a crash at this
+    // step, which leaves the empty temporary behind as a killed process would.
+    switch (FileFaults::Pass(FileFaults::Point::Write)) {
+        case FileFaults::Step::Proceed:
+            break;
+        case FileFaults::Step::Fail:
+            errno = ENOSPC;
+            return fail("write");
+        case FileFaults::Step::Skip:
+            return true;
+    }
     if (!WriteAll(fd, bytes.data(), bytes.size())) {
         return fail("write");
     }
@@ -175,6 +194,15 @@ bool File::WriteAllBytes(const std::string& path, std::span<const std::uint8_t> 
     }
     if (file.Close() != 0) {
         return fail("close");
+    }
+    switch (FileFaults::Pass(FileFaults::Point::Rename)) {
+        case FileFaults::Step::Proceed:
+            break;
+        case FileFaults::Step::Fail:
+            errno = EIO;
+            return fail("rename");
+        case FileFaults::Step::Skip:
+            return true;
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         return fail("rename");
@@ -203,6 +231,9 @@ bool File::WriteAllText(const std::string& path, std::string_view text, std::str
 }
 
 bool File::Delete(const std::string& path, std::string* error) {
+    if (FileFaults::Frozen()) {
+        return true;
+    }
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
         if (errno == ENOENT) {
@@ -219,6 +250,29 @@ bool File::Delete(const std::string& path, std::string* error) {
         SetError(error, "cannot delete " + path + ": " + SystemReason(errno));
         return false;
     }
+    return true;
+}
+
+bool File::MoveAside(const std::string& path, std::string* aside, std::string* error) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = path + ".broken-" + stamp;
+    std::string name = base;
+    struct stat info {};
+    for (int n = 2; ::lstat(name.c_str(), &info) == 0; ++n) {
+        name = base + "-" + std::to_string(n);
+    }
+    if (FileFaults::Frozen()) {
+        return true;
+    }
+    if (std::rename(path.c_str(), name.c_str()) != 0) {
+        SetError(error, "cannot move " + path + " aside: " + SystemReason(errno));
+        return false;
+    }
+    if (aside != nullptr) *aside = name;
     return true;
 }
 

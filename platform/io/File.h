@@ -36,6 +36,12 @@ public:
     // Removes a file. A missing file counts as done; a folder is refused.
     static bool Delete(const std::string& path, std::string* error = nullptr);
 
+    // Renames whatever stands at path (a file, a link, a pipe, a folder) aside to
+    // path + ".broken-YYYYMMDD-HHMMSS", with "-2", "-3"... when that name is taken, so a
+    // person can still look at it and nothing reads it again. Gives the new name in *aside.
+    static bool MoveAside(const std::string& path, std::string* aside = nullptr,
+                          std::string* error = nullptr);
+
     // True when name (a file name without folder) is one of the temporaries that a write
     // to target (a file name without folder) uses, so an owner may sweep stale ones.
     static bool IsTemporaryFor(std::string_view name, std::string_view target);

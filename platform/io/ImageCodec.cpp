@@ -1,5 +1,7 @@
 #include "platform/io/ImageCodec.h"
 
+#include <algorithm>
+
 #include "platform/io/JpegCodec.h"
 #include "platform/io/PngCodec.h"
 
@@ -15,17 +17,24 @@ ImageFormat ImageCodec::Sniff(std::span<const std::uint8_t> bytes) {
     return ImageFormat::Unknown;
 }
 
-std::optional<Image> ImageCodec::Decode(std::span<const std::uint8_t> bytes, std::string* error) {
-    return Decode(bytes, kMaxImageSide, error);
+std::optional<Image> ImageCodec::Decode(std::span<const std::uint8_t> bytes,
+                                        std::uint64_t maxPixels, std::string* error) {
+    return Decode(bytes, kMaxImageSide, maxPixels, error);
 }
 
 std::optional<Image> ImageCodec::Decode(std::span<const std::uint8_t> bytes, int maxSide,
                                         std::string* error) {
+    maxSide = std::clamp(maxSide, 1, kMaxImageSide);
+    return Decode(bytes, maxSide, PixelCount(maxSide, maxSide), error);
+}
+
+std::optional<Image> ImageCodec::Decode(std::span<const std::uint8_t> bytes, int maxSide,
+                                        std::uint64_t maxPixels, std::string* error) {
     switch (Sniff(bytes)) {
         case ImageFormat::Png:
-            return PngCodec::Decode(bytes, maxSide, error);
+            return PngCodec::Decode(bytes, maxSide, maxPixels, error);
         case ImageFormat::Jpeg:
-            return JpegCodec::Decode(bytes, maxSide, error);
+            return JpegCodec::Decode(bytes, maxSide, maxPixels, error);
         case ImageFormat::Unknown:
             break;
     }

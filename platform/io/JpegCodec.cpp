@@ -48,6 +48,21 @@ void OnMessage(j_common_ptr info, int level) {
 using detail::DecodeStep;
 using detail::SetError;
 
+// A progressive file may hold any number of scans, and libjpeg decodes each over the whole
+// picture: thousands of tiny scans keep it busy for minutes. Real encoders write about ten.
+constexpr int kMaxScans = 100;
+
+// libjpeg's progress hook, called as it consumes each scan's rows.
+void OnProgress(j_common_ptr common) {
+    auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    if (info->is_decompressor && info->input_scan_number > kMaxScans) {
+        auto* manager = reinterpret_cast<ErrorManager*>(info->err);
+        std::snprintf(manager->message, sizeof manager->message,
+                      "more than %d scans in one picture", kMaxScans);
+        std::longjmp(manager->jump, 1);
+    }
+}
+
 void InstallErrorManager(ErrorManager& manager) {
     std::memset(&manager, 0, sizeof manager);
     jpeg_std_error(&manager.base);
@@ -70,21 +85,30 @@ void CmykToRgba(std::uint8_t* row, std::size_t width) {
 // Runs libjpeg under its error handler. The pixel buffer belongs to the caller, so a
 // longjmp out of the middle of a scanline leaks nothing.
 DecodeStep RunDecode(jpeg_decompress_struct& info, ErrorManager& manager,
-                     std::span<const std::uint8_t> bytes, int maxSide,
-                     std::vector<std::uint8_t>& pixels, int& width, int& height) {
+                     std::span<const std::uint8_t> bytes, int maxSide, std::uint64_t maxPixels,
+                     jpeg_progress_mgr& progress, std::vector<std::uint8_t>& pixels, int& width,
+                     int& height) {
     if (setjmp(manager.jump)) {
         return DecodeStep::Failed;
     }
     jpeg_create_decompress(&info);
+    progress.progress_monitor = OnProgress;
+    info.progress = &progress;
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    // Reading the header allocates only small tables; the size is checked before
+    // jpeg_start_decompress allocates anything that grows with the picture. Markers the app
+    // does not use (comments, EXIF and the like) are skipped unread, as libjpeg does unless asked.
     jpeg_read_header(&info, TRUE);
 
     width = static_cast<int>(info.image_width);
     height = static_cast<int>(info.image_height);
-    if (info.image_width > static_cast<JDIMENSION>(maxSide) ||
-        info.image_height > static_cast<JDIMENSION>(maxSide)) {
+    if (detail::IsTooLarge(info.image_width, info.image_height, maxSide, maxPixels)) {
         return DecodeStep::TooLarge;
     }
+    // Whole-picture buffers (progressive and multi-scan files keep every coefficient) stay
+    // within a few times the pixels accepted; past that libjpeg stops with an error.
+    info.mem->max_memory_to_use =
+        static_cast<long>(std::min<std::uint64_t>(maxPixels * 16 + (8u << 20), 0x7FFFFFFF));
     // A Huffman-coded scan spends at least one bit on every 8x8 block (its first DC code),
     // so a file too small for that is cut short; known before anything big is allocated.
     // Arithmetic coding has no such floor.
@@ -158,12 +182,19 @@ bool JpegCodec::HasSignature(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
 
-std::optional<Image> JpegCodec::Decode(std::span<const std::uint8_t> bytes, std::string* error) {
-    return Decode(bytes, kMaxImageSide, error);
+std::optional<Image> JpegCodec::Decode(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels,
+                                       std::string* error) {
+    return Decode(bytes, kMaxImageSide, maxPixels, error);
 }
 
 std::optional<Image> JpegCodec::Decode(std::span<const std::uint8_t> bytes, int maxSide,
                                        std::string* error) {
+    maxSide = std::clamp(maxSide, 1, kMaxImageSide);
+    return Decode(bytes, maxSide, PixelCount(maxSide, maxSide), error);
+}
+
+std::optional<Image> JpegCodec::Decode(std::span<const std::uint8_t> bytes, int maxSide,
+                                       std::uint64_t maxPixels, std::string* error) {
     maxSide = std::clamp(maxSide, 1, kMaxImageSide);
     if (!HasSignature(bytes)) {
         SetError(error,
@@ -176,13 +207,17 @@ std::optional<Image> JpegCodec::Decode(std::span<const std::uint8_t> bytes, int 
     std::memset(&info, 0, sizeof info);
     info.err = &manager.base;
 
+    jpeg_progress_mgr progress;
+    std::memset(&progress, 0, sizeof progress);
+
     Image image;
     int width = 0;
     int height = 0;
-    DecodeStep step = RunDecode(info, manager, bytes, maxSide, image.rgba, width, height);
+    DecodeStep step =
+        RunDecode(info, manager, bytes, maxSide, maxPixels, progress, image.rgba, width, height);
     jpeg_destroy_decompress(&info);
 
-    return detail::FinishDecode("JPEG", step, std::move(image), width, height, maxSide,
+    return detail::FinishDecode("JPEG", step, std::move(image), width, height, maxSide, maxPixels,
                                 bytes.size(), manager.cutShort, manager.message, error);
 }
 

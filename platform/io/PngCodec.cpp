@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -14,6 +15,25 @@ namespace engine::io {
 namespace {
 
 constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+// The largest chunk libpng may allocate for: the chunks a picture needs are small (a palette
+// is 768 bytes) or streamed (pixel data), and this still leaves room for the text and color
+// profiles of ordinary files, which are skipped unread.
+constexpr png_alloc_size_t kMaxChunkBytes = 1 << 20;
+// Ancillary chunks libpng may keep in memory; none is asked for, so this only bounds a file
+// made of many of them.
+constexpr png_uint_32 kMaxCachedChunks = 16;
+
+// Every ancillary chunk libpng knows except tRNS, the only one that changes the pixels we give.
+// They are skipped without being read into memory.
+constexpr png_byte kSkippedChunks[] = {
+    'b', 'K', 'G', 'D', '\0', 'c', 'H', 'R', 'M', '\0', 'e', 'X', 'I', 'f', '\0',
+    'g', 'A', 'M', 'A', '\0', 'h', 'I', 'S', 'T', '\0', 'i', 'C', 'C', 'P', '\0',
+    'i', 'T', 'X', 't', '\0', 'o', 'F', 'F', 's', '\0', 'p', 'C', 'A', 'L', '\0',
+    'p', 'H', 'Y', 's', '\0', 's', 'B', 'I', 'T', '\0', 's', 'C', 'A', 'L', '\0',
+    's', 'P', 'L', 'T', '\0', 's', 'R', 'G', 'B', '\0', 't', 'E', 'X', 't', '\0',
+    't', 'I', 'M', 'E', '\0', 'z', 'T', 'X', 't', '\0',
+};
 
 // Deflate cannot pack more than 1032 bytes into one byte (a 258-byte match coded in two
 // bits), so a file whose remaining bytes cannot hold the rows it announces is cut short,
@@ -27,6 +47,8 @@ struct Context {
     std::size_t size = 0;
     std::size_t offset = 0;
     bool ranOut = false;
+    // Set while libpng runs under RunDecode's handler, so a warning can end the decode there.
+    bool decoding = false;
     char message[256] = {};
     std::vector<std::uint8_t>* output = nullptr;
 };
@@ -37,9 +59,15 @@ void OnError(png_structp png, png_const_charp message) {
     png_longjmp(png, 1);
 }
 
-// Warnings concern ancillary data (a bad color profile, a damaged text chunk) that libpng
-// already skips; the picture itself is sound.
-void OnWarning(png_structp, png_const_charp) {}
+// The decoder keeps no ancillary chunk, so what libpng still warns about is the picture's own
+// data (too much or too little of it, a chunk too large to hold) and the file is refused. A
+// warning outside a decode (none is known) cannot jump anywhere and is dropped.
+void OnWarning(png_structp png, png_const_charp message) {
+    auto* context = static_cast<Context*>(png_get_error_ptr(png));
+    if (context != nullptr && context->decoding) {
+        png_error(png, message);
+    }
+}
 
 void OnRead(png_structp png, png_bytep out, std::size_t length) {
     auto* context = static_cast<Context*>(png_get_io_ptr(png));
@@ -66,21 +94,38 @@ void OnWrite(png_structp png, png_bytep data, std::size_t length) {
 
 void OnFlush(png_structp) {}
 
+std::uint32_t BigEndian32(const std::uint8_t* bytes) {
+    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
+           (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
+}
+
 using detail::DecodeStep;
 using detail::SetError;
 
 // Runs libpng under its error handler. Everything that outlives a longjmp (the pixel and
 // row buffers) belongs to the caller, so an error in the middle of a row leaks nothing.
 DecodeStep RunDecode(png_structp png, png_infop info, Context& context, int maxSide,
+                     std::uint64_t maxPixels,
                      std::vector<std::uint8_t>& pixels, std::vector<png_bytep>& rows, int& width,
                      int& height) {
     if (setjmp(png_jmpbuf(png))) {
+        context.decoding = false;
         return DecodeStep::Failed;
     }
+    context.decoding = true;
     png_set_read_fn(png, &context, OnRead);
-    // Size limits are checked below with a message of our own; libpng's default limit would
-    // stop wide images earlier with a less helpful one.
-    png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
+    // All limits are in place before the first chunk is read. The header was checked against
+    // maxPixels already; libpng's own side limit is a second guard.
+    png_set_user_limits(png, static_cast<png_uint_32>(kMaxImageSide),
+                        static_cast<png_uint_32>(kMaxImageSide));
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    png_set_chunk_cache_max(png, kMaxCachedChunks);
+    // libpng reports a chunk over the limits as a "benign" error, which is only a warning by
+    // default; here it ends the decode.
+    png_set_benign_errors(png, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks,
+                                static_cast<int>(sizeof kSkippedChunks / 5));
     png_read_info(png, info);
 
     png_uint_32 fileWidth = png_get_image_width(png, info);
@@ -88,10 +133,10 @@ DecodeStep RunDecode(png_structp png, png_infop info, Context& context, int maxS
     int bitDepth = png_get_bit_depth(png, info);
     int colorType = png_get_color_type(png, info);
     int channels = png_get_channels(png, info);
-    if (fileWidth > static_cast<png_uint_32>(maxSide) ||
-        fileHeight > static_cast<png_uint_32>(maxSide)) {
+    if (detail::IsTooLarge(fileWidth, fileHeight, maxSide, maxPixels)) {
         width = static_cast<int>(fileWidth > 0x7FFFFFFF ? 0x7FFFFFFF : fileWidth);
         height = static_cast<int>(fileHeight > 0x7FFFFFFF ? 0x7FFFFFFF : fileHeight);
+        context.decoding = false;
         return DecodeStep::TooLarge;
     }
     std::uint64_t rowBits = static_cast<std::uint64_t>(fileWidth) * channels * bitDepth;
@@ -100,6 +145,7 @@ DecodeStep RunDecode(png_structp png, png_infop info, Context& context, int maxS
     if (remaining * kMaxDeflateRatio < rawBytes) {
         width = static_cast<int>(fileWidth);
         height = static_cast<int>(fileHeight);
+        context.decoding = false;
         return DecodeStep::CutShort;
     }
 
@@ -135,6 +181,7 @@ DecodeStep RunDecode(png_structp png, png_infop info, Context& context, int maxS
     // Reading through to the end chunk checks the last checksums and catches a file that
     // stops right after its pixel data.
     png_read_end(png, nullptr);
+    context.decoding = false;
     width = static_cast<int>(fileWidth);
     height = static_cast<int>(fileHeight);
     return DecodeStep::Done;
@@ -162,17 +209,38 @@ bool PngCodec::HasSignature(std::span<const std::uint8_t> bytes) {
            std::memcmp(bytes.data(), kSignature, sizeof kSignature) == 0;
 }
 
-std::optional<Image> PngCodec::Decode(std::span<const std::uint8_t> bytes, std::string* error) {
-    return Decode(bytes, kMaxImageSide, error);
+std::optional<Image> PngCodec::Decode(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels,
+                                      std::string* error) {
+    return Decode(bytes, kMaxImageSide, maxPixels, error);
 }
 
 std::optional<Image> PngCodec::Decode(std::span<const std::uint8_t> bytes, int maxSide,
                                       std::string* error) {
     maxSide = std::clamp(maxSide, 1, kMaxImageSide);
+    return Decode(bytes, maxSide, PixelCount(maxSide, maxSide), error);
+}
+
+std::optional<Image> PngCodec::Decode(std::span<const std::uint8_t> bytes, int maxSide,
+                                      std::uint64_t maxPixels, std::string* error) {
+    maxSide = std::clamp(maxSide, 1, kMaxImageSide);
     if (!HasSignature(bytes)) {
         SetError(error, bytes.size() < sizeof kSignature ? "PNG data is cut short"
                                                          : "not PNG data (bad signature)");
         return std::nullopt;
+    }
+    // The size sits at a fixed place in the header chunk that must come first, so a picture
+    // too large for this use is refused before libpng even starts.
+    if (bytes.size() >= 24 && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0) {
+        const std::uint32_t headerWidth = BigEndian32(bytes.data() + 16);
+        const std::uint32_t headerHeight = BigEndian32(bytes.data() + 20);
+        if (detail::IsTooLarge(headerWidth, headerHeight, maxSide, maxPixels)) {
+            return detail::FinishDecode(
+                "PNG", DecodeStep::TooLarge, Image{},
+                static_cast<int>(headerWidth > 0x7FFFFFFF ? 0x7FFFFFFF : headerWidth),
+                static_cast<int>(headerHeight > 0x7FFFFFFF ? 0x7FFFFFFF : headerHeight), maxSide,
+                maxPixels,
+                bytes.size(), false, {}, error);
+        }
     }
     Context context;
     context.data = bytes.data();
@@ -189,11 +257,12 @@ std::optional<Image> PngCodec::Decode(std::span<const std::uint8_t> bytes, int m
     std::vector<png_bytep> rows;
     int width = 0;
     int height = 0;
-    DecodeStep step = RunDecode(png, info, context, maxSide, image.rgba, rows, width, height);
+    DecodeStep step =
+        RunDecode(png, info, context, maxSide, maxPixels, image.rgba, rows, width, height);
     png_destroy_read_struct(&png, &info, nullptr);
 
-    return detail::FinishDecode("PNG", step, std::move(image), width, height, maxSide, bytes.size(),
-                                context.ranOut, context.message, error);
+    return detail::FinishDecode("PNG", step, std::move(image), width, height, maxSide, maxPixels,
+                                bytes.size(), context.ranOut, context.message, error);
 }
 
 std::optional<std::vector<std::uint8_t>> PngCodec::Encode(const Image& image, std::string* error) {

@@ -11,21 +11,27 @@
 namespace engine::io {
 
 // PNG through libpng. Decoding accepts every color type and bit depth (palette, gray,
-// 16-bit, interlaced, transparency chunks) and gives RGBA8; it refuses images wider or
-// taller than kMaxImageSide, data cut short and corrupt data (bad checksums included)
-// with a message instead of a crash. Safe to call from any thread.
+// 16-bit, interlaced, transparency chunks) and gives RGBA8; it refuses pictures of more pixels
+// than the caller accepts or wider or taller than kMaxImageSide (from the header, before any
+// allocation), chunks over 1 MiB, data cut short and corrupt data (bad checksums and anything
+// libpng warns about included) with a message instead of a crash. Ancillary chunks other
+// than transparency are skipped unread. Safe to call from any thread.
 class PngCodec {
 public:
     // The 8-byte PNG signature begins bytes.
     static bool HasSignature(std::span<const std::uint8_t> bytes);
 
-    static std::optional<Image> Decode(std::span<const std::uint8_t> bytes,
+    // maxPixels: the largest width x height this use accepts (see PixelCount).
+    static std::optional<Image> Decode(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels,
                                        std::string* error = nullptr);
     // Decodes only pictures of at most maxSide pixels on a side (clamped to kMaxImageSide).
     // The size comes from the header, so a small file that inflates into a huge picture is
     // refused before its pixels are allocated.
     static std::optional<Image> Decode(std::span<const std::uint8_t> bytes, int maxSide,
                                        std::string* error);
+    // Both limits at once: at most maxSide on a side and maxPixels in all.
+    static std::optional<Image> Decode(std::span<const std::uint8_t> bytes, int maxSide,
+                                       std::uint64_t maxPixels, std::string* error);
 
     // An 8-bit RGBA PNG of the image, rows in the image's order (top first). Fails on an
     // invalid image or one larger than kMaxImageSide on a side.

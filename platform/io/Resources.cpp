@@ -208,7 +208,7 @@ std::optional<Image> Resources::ReadImage(std::string_view path) {
     std::optional<Found> found = Read(path, "texture", {".png", ".jpg"});
     if (!found) return std::nullopt;
     std::string error;
-    std::optional<Image> image = ImageCodec::Decode(found->bytes, &error);
+    std::optional<Image> image = ImageCodec::Decode(found->bytes, kResourcePixels, &error);
     if (!image || !image->IsValid()) {
         LogBroken("texture", path, found->file, error.empty() ? "not a picture" : error);
         return std::nullopt;

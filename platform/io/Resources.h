@@ -73,7 +73,8 @@ public:
 
     // The picture at path + ".png", else path + ".jpg", decoded into a new texture of
     // TextureT (render::Texture2D) with its rows turned bottom first; its name is the path's
-    // last component. Cached as the class comment says.
+    // last component. A picture of more than kResourcePixels is refused. Cached as the class
+    // comment says.
     template <class TextureT = render::Texture2D>
     static std::shared_ptr<TextureT> LoadTexture(std::string_view path);
 

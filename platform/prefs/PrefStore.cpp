@@ -1,9 +1,11 @@
 #include "platform/prefs/PrefStore.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <limits>
 
 #include "platform/core/Log.h"
@@ -85,19 +87,29 @@ std::string Folder(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// "prefs.json.broken-20240611-142501", with "-2", "-3"... when that name is taken.
-std::string AsideName(const std::string& path) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string base = path + ".broken-" + stamp;
-    std::string name = base;
-    for (int n = 2; io::File::Exists(name) || io::Directory::Exists(name); ++n) {
-        name = base + "-" + std::to_string(n);
+// What stands at path when it is not a regular file ("a named pipe", "a link to a device",
+// "a dangling link"), or empty for a regular file or nothing at all.
+std::string NotARegularFile(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) {
+        return {};
     }
-    return name;
+    auto kind = [](mode_t mode) -> std::string {
+        if (S_ISDIR(mode)) return "a folder";
+        if (S_ISFIFO(mode)) return "a named pipe";
+        if (S_ISSOCK(mode)) return "a socket";
+        if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+        if (S_ISREG(mode)) return "a file";
+        return "something other than a file";
+    };
+    if (!S_ISLNK(info.st_mode)) {
+        return kind(info.st_mode);
+    }
+    struct stat target {};
+    if (::stat(path.c_str(), &target) != 0) {
+        return "a dangling link";
+    }
+    return "a link to " + kind(target.st_mode);
 }
 
 // Temporaries of a writer killed mid-write would otherwise pile up next to the file.
@@ -120,12 +132,31 @@ PrefStore::PrefStore(std::string path) : m_path(std::move(path)), m_values(json:
     Load();
 }
 
+bool PrefStore::SetAsideIfNotAFile() {
+    const std::string kind = NotARegularFile(m_path);
+    if (kind.empty()) {
+        return true;
+    }
+    // Only a regular file is read or replaced: a pipe would hang the read, and renaming over a
+    // link or a device would silently drop what the person put there.
+    std::string aside;
+    std::string error;
+    if (io::File::MoveAside(m_path, &aside, &error)) {
+        core::Log::Error("Prefs: " + m_path + " is " + kind + ", not a file; kept it as " + aside +
+                         " and started empty");
+        return true;
+    }
+    core::Log::Error("Prefs: " + m_path + " is " + kind + ", not a file, and " + error +
+                     "; preferences are not saved");
+    return false;
+}
+
 void PrefStore::Load() {
     SweepStaleTemporaries(m_path);
+    if (!SetAsideIfNotAFile()) {
+        return;
+    }
     if (!io::File::Exists(m_path)) {
-        if (io::Directory::Exists(m_path)) {
-            core::Log::Error("Prefs: " + m_path + " is a folder; preferences start empty");
-        }
         return;
     }
     std::string error;
@@ -146,8 +177,8 @@ void PrefStore::Load() {
     }
     // Keep the unreadable file for a person to look at instead of overwriting it with the
     // first change.
-    std::string aside = AsideName(m_path);
-    if (std::rename(m_path.c_str(), aside.c_str()) == 0) {
+    std::string aside;
+    if (io::File::MoveAside(m_path, &aside)) {
         core::Log::Error("Prefs: " + m_path + " cannot be parsed (" + error + "); kept it as " +
                          aside + " and started empty");
     } else {
@@ -157,6 +188,14 @@ void PrefStore::Load() {
 }
 
 bool PrefStore::WriteLocked() {
+    if (m_batchDepth > 0) {
+        m_batchChanged = true;
+        return true;
+    }
+    // Something put in the file's place since it was opened is set aside too, never replaced.
+    if (!SetAsideIfNotAFile()) {
+        return false;
+    }
     std::string error;
     if (!io::File::WriteAllText(m_path, io::Json::Dump(m_values, io::JsonStyle::Pretty) + "\n",
                                 &error)) {
@@ -195,6 +234,7 @@ std::string PrefStore::GetString(std::string_view key, std::string_view defaultV
 
 void PrefStore::SetInt(std::string_view key, int value) {
     std::lock_guard lock(m_mutex);
+    Forget(key);
     json& slot = m_values[std::string(key)];
     if (slot.is_number_integer() && AsInt(slot) == value) {
         return;
@@ -205,6 +245,7 @@ void PrefStore::SetInt(std::string_view key, int value) {
 
 void PrefStore::SetFloat(std::string_view key, float value) {
     std::lock_guard lock(m_mutex);
+    Forget(key);
     json next = FloatValue(value);
     json& slot = m_values[std::string(key)];
     if (slot == next && !std::isnan(value)) {
@@ -216,12 +257,51 @@ void PrefStore::SetFloat(std::string_view key, float value) {
 
 void PrefStore::SetString(std::string_view key, std::string_view value) {
     std::lock_guard lock(m_mutex);
+    Forget(key);
     json& slot = m_values[std::string(key)];
     if (slot.is_string() && slot.get_ref<const std::string&>() == value) {
         return;
     }
     slot = std::string(value);
     WriteLocked();
+}
+
+int PrefStore::GetIntInRange(std::string_view key, int minValue, int maxValue,
+                             int defaultValue) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        return defaultValue;
+    }
+    std::optional<int> read;
+    if (auto number = AsInt(*it); number && *number >= minValue && *number <= maxValue) {
+        return *number;
+    }
+    if (it->is_number()) {
+        const double number = it->get<double>();
+        if (!std::isnan(number)) {
+            const double clamped = std::clamp(std::round(number), static_cast<double>(minValue),
+                                              static_cast<double>(maxValue));
+            read = static_cast<int>(clamped);
+        }
+    }
+    const int value = read.value_or(defaultValue);
+    if (m_reported.insert(std::string(key)).second) {
+        const std::string range = std::to_string(minValue) + ".." + std::to_string(maxValue);
+        const char* what = !read                                    ? ", not a number in "
+                           : (*read > minValue && *read < maxValue) ? ", not a whole number in "
+                                                                    : ", outside ";
+        core::Log::Error("Prefs: \"" + std::string(key) + "\" holds " + io::Json::Dump(*it) + what +
+                         range + "; read as " + std::to_string(value));
+    }
+    return value;
+}
+
+void PrefStore::Forget(std::string_view key) {
+    auto it = m_reported.find(key);
+    if (it != m_reported.end()) {
+        m_reported.erase(it);
+    }
 }
 
 bool PrefStore::HasKey(std::string_view key) const {
@@ -231,6 +311,7 @@ bool PrefStore::HasKey(std::string_view key) const {
 
 void PrefStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(m_mutex);
+    Forget(key);
     auto it = m_values.find(key);
     if (it == m_values.end()) {
         return;
@@ -241,12 +322,31 @@ void PrefStore::DeleteKey(std::string_view key) {
 
 void PrefStore::DeleteAll() {
     std::lock_guard lock(m_mutex);
+    m_reported.clear();
     m_values = json::object();
     WriteLocked();
 }
 
 bool PrefStore::Save() {
     std::lock_guard lock(m_mutex);
+    return WriteLocked();
+}
+
+void PrefStore::BeginBatch() {
+    std::lock_guard lock(m_mutex);
+    ++m_batchDepth;
+}
+
+bool PrefStore::EndBatch() {
+    std::lock_guard lock(m_mutex);
+    if (m_batchDepth == 0) {
+        core::Log::Error("Prefs: a batch ended that was never begun");
+        return false;
+    }
+    if (--m_batchDepth > 0 || !m_batchChanged) {
+        return true;
+    }
+    m_batchChanged = false;
     return WriteLocked();
 }
 

@@ -49,6 +49,9 @@ float Prefs::GetFloat(std::string_view key, float defaultValue) {
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
     return Store()->GetString(key, defaultValue);
 }
+int Prefs::GetIntInRange(std::string_view key, int minValue, int maxValue, int defaultValue) {
+    return Store()->GetIntInRange(key, minValue, maxValue, defaultValue);
+}
 void Prefs::SetInt(std::string_view key, int value) { Store()->SetInt(key, value); }
 void Prefs::SetFloat(std::string_view key, float value) { Store()->SetFloat(key, value); }
 void Prefs::SetString(std::string_view key, std::string_view value) {
@@ -58,6 +61,8 @@ bool Prefs::HasKey(std::string_view key) { return Store()->HasKey(key); }
 void Prefs::DeleteKey(std::string_view key) { Store()->DeleteKey(key); }
 void Prefs::DeleteAll() { Store()->DeleteAll(); }
 bool Prefs::Save() { return Store()->Save(); }
+void Prefs::BeginBatch() { Store()->BeginBatch(); }
+bool Prefs::EndBatch() { return Store()->EndBatch(); }
 std::optional<std::string> Prefs::GetText(std::string_view key) { return Store()->GetText(key); }
 
 }  // namespace engine::prefs

@@ -28,6 +28,8 @@ public:
     static int GetInt(std::string_view key, int defaultValue = 0);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    // See PrefStore::GetIntInRange.
+    static int GetIntInRange(std::string_view key, int minValue, int maxValue, int defaultValue);
     static void SetInt(std::string_view key, int value);
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);
@@ -35,6 +37,9 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     static bool Save();
+    // See PrefStore::BeginBatch.
+    static void BeginBatch();
+    static bool EndBatch();
     static std::optional<std::string> GetText(std::string_view key);
 };
 

@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "coins/CoinsManager.h"
 #include "coins/UnlockRegistry.h"
+#include "platform/io/FileFaults.h"
 #include "tests/coins/CoinsFixture.h"
 
 namespace colorwood::testing_coins {
@@ -10,6 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::core::GameObject;
+using engine::io::FileFaults;
 using engine::prefs::Prefs;
 
 TEST_F(CoinsTest, FirstStartGivesTheStartingBalanceToTheStoreAndEveryText) {
@@ -26,6 +29,31 @@ TEST_F(CoinsTest, AStoredBalanceWinsOverTheStartingOne) {
     CoinsManager* wallet = Start();
     EXPECT_EQ(wallet->CurrentScore, 7);
     EXPECT_EQ(wallet->TotalScore->text(), "7");
+}
+
+// A stored balance out of range or of another type is logged once and read clamped, by the
+// wallet and by every screen that asks for the stored balance.
+TEST_F(CoinsTest, ABadStoredBalanceIsClampedAndLoggedOnce) {
+    struct Case {
+        const char* json;
+        int balance;
+    };
+    for (const Case c : {Case{"-5", 0}, Case{"1e308", 2147483647}, Case{"\"abc\"", 0},
+                         Case{"null", 0}, Case{"12", 12}}) {
+        SCOPED_TRACE(c.json);
+        backend.reset();
+        std::filesystem::create_directories(dir / "data");
+        std::ofstream(dir / "data" / "prefs.json") << "{\"Score\": " << c.json << "}";
+        engine::RuntimeSettings settings;
+        settings.dataDir = dir.string();
+        backend = std::make_unique<engine::headless::HeadlessBackend>(settings);
+        log.Clear();
+        CoinsManager* wallet = Start();
+        EXPECT_EQ(wallet->CurrentScore, c.balance);
+        EXPECT_EQ(wallet->TotalScore->text(), std::to_string(c.balance));
+        EXPECT_EQ(CoinsManager::StoredBalance(), c.balance);
+        EXPECT_EQ(log.Count("\"Score\" holds"), c.balance == 12 ? 0u : 1u);
+    }
 }
 
 // Sales: price against balance, what runs and what is stored.
@@ -339,6 +367,23 @@ protected:
         fs::copy_file(Prefs::Current().Path(), copy, fs::copy_options::overwrite_existing);
         return copy;
     }
+    // Ends this run and starts a new one on what the data folder holds now.
+    CoinsManager* ReopenAsIs() {
+        backend.reset();
+        engine::RuntimeSettings settings;
+        settings.width = 540;
+        settings.height = 960;
+        settings.dataDir = dir.string();
+        backend = std::make_unique<engine::headless::HeadlessBackend>(settings);
+        return Start();
+    }
+    static void WriteFile(const fs::path& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    void TearDown() override {
+        FileFaults::Disarm();
+        CoinsTest::TearDown();
+    }
     // Ends this run and starts a new one on the stored copy.
     CoinsManager* Reopen(const fs::path& copy) {
         const fs::path store = Prefs::Current().Path();
@@ -353,33 +398,73 @@ protected:
     }
 };
 
-TEST_F(CoinsCrash, EveryMomentOfASaleReopensConsistent) {
-    Prefs::SetInt("Score", 30);
-    Prefs::SetString("UnlockedList", "Color_1|");
-    CoinsManager* wallet = Start();
-    fs::path paid, unlocked;
-    wallet->Show(20, [&] {
-        paid = Snapshot("paid.json");  // balance lowered, entry not yet written
-        UnlockRegistry::Append("UnlockedList", UnlockRegistry::PageEntry(0, 3));
-        unlocked = Snapshot("unlocked.json");  // both written, the record not yet removed
-    });
-    const fs::path done = Snapshot("done.json");
-    ASSERT_EQ(StoredScore(), 10);
+// The file layer freezes the disk at the nth write of a sale, as a kill there would leave it,
+// for every n until the sale runs through; each reopening finds the sale made or not made.
+TEST_F(CoinsCrash, AKillAtEveryWriteOfASaleLeavesItPaidAndUnlockedOrNeither) {
+    int struck = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        // Each round is a fresh app on fresh saved data (a wallet lives as long as its app).
+        backend.reset();
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+        WriteFile(dir / "data" / "prefs.json", R"({"Score": 30, "UnlockedList": "Color_1|"})");
+        CoinsManager* wallet = ReopenAsIs();
+        FileFaults::Arm(FileFaults::Point::Rename, n, FileFaults::Fault::Freeze);
+        wallet->Show(
+            20, [] { UnlockRegistry::Append("UnlockedList", UnlockRegistry::PageEntry(0, 3)); });
+        const bool killed = FileFaults::Frozen();
+        FileFaults::Disarm();
+        wallet = ReopenAsIs();
+        const std::string list = Prefs::GetString("UnlockedList");
+        const bool paid = wallet->CurrentScore == 10 && StoredScore() == 10;
+        const bool unlocked = list == "Color_1|0_image_3|";
+        EXPECT_TRUE((paid && unlocked) || (!unlocked && list == "Color_1|" && StoredScore() == 30))
+            << "score " << StoredScore() << ", list " << list;
+        EXPECT_FALSE(Prefs::HasKey(CoinsManager::kPendingSaleKey));
+        if (!killed) break;
+        ++struck;
+        EXPECT_FALSE(paid) << "the kill came before the sale's one write";
+    }
+    EXPECT_EQ(struck, 1) << "a sale is one write";
+}
 
-    wallet = Reopen(paid);
-    EXPECT_EQ(wallet->CurrentScore, 30) << "no coins lost without the item";
-    EXPECT_EQ(Prefs::GetString("UnlockedList"), "Color_1|");
-    EXPECT_FALSE(Prefs::HasKey(CoinsManager::kPendingSaleKey));
-    EXPECT_TRUE(log.Contains("interrupted sale was refunded"));
-
-    wallet = Reopen(unlocked);
-    EXPECT_EQ(wallet->CurrentScore, 10) << "no item for free";
-    EXPECT_EQ(Prefs::GetString("UnlockedList"), "Color_1|0_image_3|");
-    EXPECT_FALSE(Prefs::HasKey(CoinsManager::kPendingSaleKey));
-
-    wallet = Reopen(done);
-    EXPECT_EQ(wallet->CurrentScore, 10);
-    EXPECT_EQ(Prefs::GetString("UnlockedList"), "Color_1|0_image_3|");
+// A record left by a kill between the two writes of a sale of an earlier version, recovered
+// with a kill at every write of the recovery: each start either completes the recovery or
+// leaves the record for the next one, and the end state is paid and unlocked, or neither.
+TEST_F(CoinsCrash, AKillAtEveryWriteOfTheRecoveryLeavesItForTheNextStart) {
+    struct Case {
+        const char* list;
+        int balance;  // after the recovery
+    };
+    // Refunded when the entry never landed; completed when it did.
+    for (const Case c : {Case{"", 100}, Case{"0_image_7|", 70}}) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string("list \"") + c.list + "\", killed at write " +
+                         std::to_string(n));
+            backend.reset();
+            std::string state =
+                "{\"Score\":70,\"SoundStatut\":\"False\",\"WelcomeParent\":1,"
+                "\"PendingSale\":\"100;70;0;0;0\"";
+            if (*c.list != '\0') state += std::string(",\"UnlockedList\":\"") + c.list + "\"";
+            fs::create_directories(dir / "data");
+            WriteFile(dir / "data" / "prefs.json", state + "}");
+            FileFaults::Arm(FileFaults::Point::Rename, n, FileFaults::Fault::Freeze);
+            CoinsManager* wallet = ReopenAsIs();
+            const bool killed = FileFaults::Frozen();
+            FileFaults::Disarm();
+            if (killed) {
+                EXPECT_TRUE(Prefs::HasKey(CoinsManager::kPendingSaleKey) ||
+                            StoredScore() == c.balance);
+            }
+            wallet = ReopenAsIs();
+            EXPECT_EQ(wallet->CurrentScore, c.balance);
+            EXPECT_EQ(StoredScore(), c.balance);
+            EXPECT_EQ(Prefs::GetString("UnlockedList"), c.list);
+            EXPECT_FALSE(Prefs::HasKey(CoinsManager::kPendingSaleKey));
+            if (!killed) break;
+        }
+    }
 }
 
 TEST_F(CoinsCrash, AnUnreadableSaleRecordIsDroppedAndTheBalanceKept) {

@@ -62,11 +62,11 @@ TEST(ArtworkFiles, AKillAtAnyMomentLeavesTheOldOrTheNewPairNeverAMix) {
         ++seen[which];
         const auto bytes = engine::io::File::ReadAllBytes(TextureStore::DisplayPath(0, 1));
         ASSERT_TRUE(bytes);
-        const auto thumb = engine::io::PngCodec::Decode(*bytes);
+        const auto thumb = engine::io::PngCodec::Decode(*bytes, engine::io::kSavedPicturePixels);
         ASSERT_TRUE(thumb) << "round " << round;
         const auto expected = TextureScales::ResizeTexture(page, TextureScales::ImageFilterMode::Average, 300, 200);
         const auto encoded = TextureStore::EncodePng(expected.get());
-        const auto expectedImage = engine::io::PngCodec::Decode(*encoded);
+        const auto expectedImage = engine::io::PngCodec::Decode(*encoded, engine::io::kSavedPicturePixels);
         ASSERT_EQ(thumb->rgba, expectedImage->rgba) << "round " << round << ": the thumbnail is of the other picture";
     }
     // Both outcomes happen; otherwise the kills missed the store.

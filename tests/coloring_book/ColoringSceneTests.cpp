@@ -275,7 +275,7 @@ TEST_F(ColoringScene, LeavingStoresBothFilesAndReopeningShowsThePicture) {
     const auto image = engine::io::File::ReadAllBytes(ArtFile("0_image_1"));
     const auto thumb = engine::io::File::ReadAllBytes(ArtFile("0_display_1"));
     ASSERT_TRUE(image && thumb);
-    const auto thumbPicture = engine::io::PngCodec::Decode(*thumb);
+    const auto thumbPicture = engine::io::PngCodec::Decode(*thumb, engine::io::kSavedPicturePixels);
     ASSERT_TRUE(thumbPicture);
     EXPECT_EQ(thumbPicture->width, w / 2);
     EXPECT_EQ(thumbPicture->height, h / 2);

@@ -174,7 +174,7 @@ TEST(PaintCanvasRealPage, APlainColorFillIsExactlyWhatThePaintMaterialDraws) {
     const std::string path = std::string(COLORWOOD_RESOURCES_DIR) + "/Origine/Animals/bee.png";
     const auto bytes = engine::io::File::ReadAllBytes(path);
     ASSERT_TRUE(bytes) << path;
-    const auto image = engine::io::PngCodec::Decode(*bytes);
+    const auto image = engine::io::PngCodec::Decode(*bytes, engine::io::kSavedPicturePixels);
     ASSERT_TRUE(image);
     Texture2D page(image->width, image->height);
     for (int y = 0; y < image->height; ++y)
@@ -209,7 +209,7 @@ TEST(PaintCanvasRealPage, APlainColorFillIsExactlyWhatThePaintMaterialDraws) {
 // different texture coordinate, never more.
 TEST(PaintCanvasRealPage, APlainColorStampIsWhatThePaintMaterialDraws) {
     const std::string path = std::string(COLORWOOD_RESOURCES_DIR) + "/Origine/Animals/bee.png";
-    const auto image = engine::io::PngCodec::Decode(*engine::io::File::ReadAllBytes(path));
+    const auto image = engine::io::PngCodec::Decode(*engine::io::File::ReadAllBytes(path), engine::io::kSavedPicturePixels);
     ASSERT_TRUE(image);
     Texture2D page(image->width, image->height);
     for (int y = 0; y < image->height; ++y)
@@ -254,7 +254,7 @@ TEST(PaintCanvasRealPage, NoLightSeamBetweenAFillAndTheLine) {
     const std::string path = std::string(COLORWOOD_RESOURCES_DIR) + "/Origine/Animals/bee.png";
     const auto bytes = engine::io::File::ReadAllBytes(path);
     ASSERT_TRUE(bytes) << path;
-    const auto image = engine::io::PngCodec::Decode(*bytes);
+    const auto image = engine::io::PngCodec::Decode(*bytes, engine::io::kSavedPicturePixels);
     ASSERT_TRUE(image);
     Texture2D page(image->width, image->height);
     for (int y = 0; y < image->height; ++y)

@@ -112,7 +112,7 @@ TEST_F(PromoImageTest, ADownloadedIconIsCachedAndTheCacheAnswersNextTime) {
     EXPECT_TRUE(m_log.Contains("Download Cross Promo"));
     ASSERT_TRUE(TracingUtilities::Exist("3.png"));
     auto cached = engine::io::File::ReadAllBytes(TracingUtilities::CachedPath("3.png"));
-    ASSERT_TRUE(cached && engine::io::PngCodec::Decode(*cached).has_value());
+    ASSERT_TRUE(cached && engine::io::PngCodec::Decode(*cached, engine::io::kIconPixels).has_value());
 
     const std::size_t asked = Requests();
     auto second = std::make_shared<Shown>();

@@ -39,7 +39,8 @@ bool PngFile::Read(const std::string& path, RgbaImage& image, std::string& error
                 std::to_string(height);
         return false;
     }
-    std::optional<engine::io::Image> decoded = engine::io::PngCodec::Decode(*bytes, &reason);
+    std::optional<engine::io::Image> decoded =
+        engine::io::PngCodec::Decode(*bytes, engine::io::kResourcePixels, &reason);
     if (!decoded) {
         error = "cannot read PNG " + path + ": " + reason;
         return false;

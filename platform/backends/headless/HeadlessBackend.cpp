@@ -63,6 +63,13 @@ void HeadlessBackend::PointerUp(core::Vector2 position) {
     PushPointer(static_cast<int>(input::InputEvent::Kind::MouseUp), position);
 }
 
+void HeadlessBackend::BackKey() {
+    input::InputEvent event;
+    event.kind = input::InputEvent::Kind::KeyDown;
+    event.key = input::KeyCode::Escape;
+    m_runtime->input().Push(event);
+}
+
 bool HeadlessBackend::Tap(std::string_view nameOrPath) {
     const auto centre = ScreenCentreOf(nameOrPath);
     if (!centre) return false;

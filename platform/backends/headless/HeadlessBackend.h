@@ -34,6 +34,7 @@ public:
     double FrameStep() const override { return kStep; }
     std::optional<core::Vector2> ScreenCentreOf(std::string_view nameOrPath) override;
     void PointerDown(core::Vector2 position) override;
+    void BackKey() override;
     void PointerMove(core::Vector2 position) override;
     void PointerUp(core::Vector2 position) override;
     void RequestWindowClose() override;

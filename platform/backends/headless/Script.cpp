@@ -23,6 +23,7 @@ constexpr Verb kVerbs[] = {
     {"frames", Kind::Frames, 1, false},
     {"tap", Kind::Tap, 0, true},
     {"tap-at", Kind::TapAt, 2, false},
+    {"key", Kind::Key, 0, true},
     {"drag", Kind::Drag, 5, false},
     {"screenshot", Kind::Screenshot, 0, true},
     {"switch-scene", Kind::SwitchScene, 0, true},

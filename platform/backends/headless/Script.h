@@ -9,7 +9,7 @@ namespace engine::headless {
 
 // One step of a headless script: a verb and its arguments, with the line it came from.
 // The verbs:
-//   wait SECONDS | frames N | tap NAME-OR-PATH | tap-at X Y | drag X1 Y1 X2 Y2 SECONDS
+//   wait SECONDS | frames N | tap NAME-OR-PATH | tap-at X Y | key back | drag X1 Y1 X2 Y2 SECONDS
 //   screenshot FILE | switch-scene NAME | expect-scene NAME | expect-active NAME
 //   expect-inactive NAME | expect-pref KEY VALUE | expect-no-pref KEY | expect-log TEXT
 //   expect-sound CLIP | close-window | expect-quit | expect-running
@@ -19,6 +19,7 @@ struct ScriptStep {
         Frames,
         Tap,
         TapAt,
+        Key,
         Drag,
         Screenshot,
         SwitchScene,

@@ -27,6 +27,8 @@ public:
     virtual void PointerDown(core::Vector2 position) = 0;
     virtual void PointerMove(core::Vector2 position) = 0;
     virtual void PointerUp(core::Vector2 position) = 0;
+    // The device's back key (Escape on a desktop) is pressed.
+    virtual void BackKey() = 0;
 
     // Asks to close the app's window, as its close button or the window manager would; the app
     // sees the request in the next frame.

@@ -88,6 +88,12 @@ ScriptRunner::Result ScriptRunner::RunStep(const ScriptStep& step) {
             if (!centre) return Fail(step, "no active object named " + step.name);
             return Tap(step, *centre);
         }
+        case Kind::Key:
+            if (step.name != "back")
+                return Fail(step, "no key named " + step.name + " (only back)");
+            m_host.BackKey();
+            m_host.RunFrames(2);
+            return {};
         case Kind::TapAt:
             return Tap(step, {static_cast<float>(n[0]), static_cast<float>(n[1])});
         case Kind::Drag: {

@@ -23,6 +23,8 @@ struct WebJob {
     double timeoutSeconds = 0.0;
     std::size_t maxBodyBytes = 0;
     int maxImageSide = kMaxImageSide;
+    // The largest picture a texture request accepts (width x height).
+    std::uint64_t maxPixels = 0;
     // Empty: the system's trust store.
     std::string certificateAuthorityFile;
     // When the owner started the request; the time limit counts from here.

@@ -31,8 +31,10 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url, const WebLimits& li
     return Start(std::move(url), Kind::Text, limits);
 }
 
-std::shared_ptr<WebRequest> WebRequest::GetTexture(std::string url, double timeoutSeconds) {
-    return Start(std::move(url), Kind::Texture, WebLimits{.timeoutSeconds = timeoutSeconds});
+std::shared_ptr<WebRequest> WebRequest::GetTexture(std::string url, std::uint64_t maxPixels,
+                                                   double timeoutSeconds) {
+    return Start(std::move(url), Kind::Texture,
+                 WebLimits{.timeoutSeconds = timeoutSeconds, .maxPixels = maxPixels});
 }
 
 std::shared_ptr<WebRequest> WebRequest::GetTexture(std::string url, const WebLimits& limits) {
@@ -57,6 +59,10 @@ WebRequest::WebRequest(Token, std::string url, Kind kind, const WebLimits& limit
     m_job->timeoutSeconds = m_limits.timeoutSeconds;
     m_job->maxBodyBytes = m_limits.maxBodyBytes;
     m_job->maxImageSide = m_limits.maxImageSide;
+    // Without a pixel limit of its own, the side limit bounds the picture.
+    if (m_limits.maxPixels == 0 || m_limits.maxPixels > PixelCount(m_limits.maxImageSide, m_limits.maxImageSide))
+        m_limits.maxPixels = PixelCount(m_limits.maxImageSide, m_limits.maxImageSide);
+    m_job->maxPixels = m_limits.maxPixels;
     m_job->certificateAuthorityFile = WebRequests::CertificateAuthorityFile();
     m_job->startedAt = std::chrono::steady_clock::now();
 }

@@ -43,6 +43,9 @@ struct WebLimits {
     // Texture requests: the largest width or height decoded, in pixels (at most
     // kMaxImageSide). Judged from the image header before the pixels are allocated.
     int maxImageSide = kMaxImageSide;
+    // Texture requests: the largest picture decoded, width x height (see PixelCount); 0 means
+    // maxImageSide squared. Judged from the header as well.
+    std::uint64_t maxPixels = 0;
 };
 
 // One GET of text or a texture, from "https://", "http://" or "file://". The transfer runs on
@@ -63,9 +66,11 @@ public:
     // (see WebLimits); 0 or less means the service's default limit.
     static std::shared_ptr<WebRequest> Get(std::string url, double timeoutSeconds = 0.0);
     static std::shared_ptr<WebRequest> Get(std::string url, const WebLimits& limits);
-    // Starts a GET whose body is decoded as a PNG or JPEG image (RGBA8). Bytes that do not
-    // decode, or a picture over the side limit, end the request with DataProcessingError.
-    static std::shared_ptr<WebRequest> GetTexture(std::string url, double timeoutSeconds = 0.0);
+    // Starts a GET whose body is decoded as a PNG or JPEG image (RGBA8) of at most maxPixels
+    // pixels (see PixelCount). Bytes that do not decode, or a larger picture, end the request
+    // with DataProcessingError. Every texture request states its limit: here, or in WebLimits.
+    static std::shared_ptr<WebRequest> GetTexture(std::string url, std::uint64_t maxPixels,
+                                                  double timeoutSeconds = 0.0);
     static std::shared_ptr<WebRequest> GetTexture(std::string url, const WebLimits& limits);
 
     ~WebRequest() override;

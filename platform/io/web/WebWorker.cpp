@@ -146,7 +146,7 @@ void Finish(WebJob& job) { job.finished.store(true, std::memory_order_release); 
 void DecodeIfTexture(WebJob& job) {
     if (job.kind != WebRequest::Kind::Texture || job.result != WebResult::Success) return;
     std::string error;
-    job.texture = ImageCodec::Decode(job.data, job.maxImageSide, &error);
+    job.texture = ImageCodec::Decode(job.data, job.maxImageSide, job.maxPixels, &error);
     if (!job.texture) {
         job.result = WebResult::DataProcessingError;
         job.error = "Cannot decode texture: " + error;

@@ -142,16 +142,46 @@ TEST_F(BackButtonScene, OnlyTheButtonInFrontReacts) {
     EXPECT_EQ(behindPresses, 0);
 }
 
+// The key goes to the back button that appeared last; when it goes away, the buttons it
+// switched off work again.
+TEST_F(BackButtonScene, ThePanelInFrontTakesTheKeyAndLeavesTheOthersEnabled) {
+    int pagesPresses = 0, panelPresses = 0;
+    BackButton* pages = MakeBack("PagesBack", pagesPresses);
+    backend->RunFrames(1);
+    BackButton* panel = MakeBack("PanelClose", panelPresses);
+    panel->gameObject()->SetActive(false);
+    panel->bb.emplace_back(pages);
+    panel->gameObject()->SetActive(true);
+    backend->RunFrames(1);
+    PressEscape();
+    EXPECT_EQ(panelPresses, 1);
+    EXPECT_EQ(pagesPresses, 0);
+    panel->gameObject()->SetActive(false);
+    EXPECT_TRUE(pages->enabled()) << "switched on again when the panel goes";
+    PressEscape();
+    EXPECT_EQ(pagesPresses, 1);
+    EXPECT_EQ(panelPresses, 1);
+    // Without a bb list, the one shown last still takes the key alone.
+    int otherPresses = 0;
+    MakeBack("OtherClose", otherPresses);
+    backend->RunFrames(1);
+    PressEscape();
+    EXPECT_EQ(otherPresses, 1);
+    EXPECT_EQ(pagesPresses, 1);
+}
+
 TEST_F(BackButtonScene, AShownWaitPanelOrAHiddenButtonIgnoresTheBackKey) {
     int presses = 0;
     BackButton* back = MakeBack("GameBack", presses);
-    back->waitPanel = engine::core::Ref<engine::core::GameObject>(Object("RateUsPanel"));
-    Object("RateUsPanel")->SetActive(true);
+    // A panel waiting for an answer, without a back button of its own.
+    engine::core::GameObject* waiting =
+        engine::ui::RectTransform::Create("Waiting", Object("Overlay"))->gameObject();
+    back->waitPanel = engine::core::Ref<engine::core::GameObject>(waiting);
     backend->RunFrames(1);
     PressEscape();
     back->BackPressed();
     EXPECT_EQ(presses, 0);
-    Object("RateUsPanel")->SetActive(false);
+    waiting->SetActive(false);
     PressEscape();
     EXPECT_EQ(presses, 1);
     back->gameObject()->SetActive(false);

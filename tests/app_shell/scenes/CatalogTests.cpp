@@ -61,32 +61,57 @@ INSTANTIATE_TEST_SUITE_P(Texts, CatalogRefuses,
                                            BadText{"AnArray", "[1, 2]"}, BadText{"Garbage", "\x01\xff{"}),
                          [](const ::testing::TestParamInfo<BadText>& info) { return info.param.name; });
 
-TEST(CatalogParse, SkipsBadEntriesAndKeepsTheRest) {
+// Positions are ids (the registry and the saved pictures name them), so a bad entry keeps its
+// place, marked unavailable: locked, never opened or sold. A price that cannot be read never
+// makes a page free.
+TEST(CatalogParse, BadEntriesKeepTheirPositionAsUnavailable) {
     engine::core::LogCapture log;
     const auto catalog = ImageManager::Parse(R"({
         "Categories": [
           {"CategoryName": "Sea", "imageInfos": [
             {"DisplayImage": 5}, "nonsense",
             {"DisplayImage": "Thumbnails/Sea/crab", "LockedByCoins": true, "Coins": -3},
-            {"DisplayImage": "Thumbnails/Sea/eel", "LockedByCoins": "yes", "Coins": 1e12}]},
-          7],
+            {"DisplayImage": "Thumbnails/Sea/eel", "LockedByCoins": "yes", "Coins": 1e12},
+            {"DisplayImage": "Thumbnails/Sea/ray", "LockedByCoins": true, "Coins": "abc"},
+            {"DisplayImage": "Thumbnails/Sea/cod", "LockedByCoins": true, "Coins": 30}]},
+          7,
+          {"CategoryName": "Sky", "imageInfos": [{"DisplayImage": "Thumbnails/Sky/kite"}]}],
         "_GlowImages": {"GlowImage": "x"},
         "stickers": [{}, {"Sticker": "Stickers/star"}]
     })");
     ASSERT_TRUE(catalog);
-    ASSERT_EQ(catalog->Categories.size(), 1u);
+    ASSERT_EQ(catalog->Categories.size(), 3u);
     const auto& pages = catalog->Categories[0].imageInfos;
-    ASSERT_EQ(pages.size(), 2u);
-    EXPECT_EQ(pages[0].DisplayImage.name(), "crab");
-    EXPECT_FALSE(pages[0].LockedByCoins) << "a negative price is made free";
-    EXPECT_EQ(pages[0].Coins, 0);
-    EXPECT_FALSE(pages[1].LockedByCoins);
-    EXPECT_EQ(pages[1].Coins, 0);
+    ASSERT_EQ(pages.size(), 6u);
+    struct Expected {
+        const char* name;
+        bool unavailable;
+        bool locked;
+        int coins;
+    };
+    const Expected expected[] = {{"", true, true, 0},     {"", true, true, 0},
+                                 {"crab", true, true, 0}, {"eel", false, false, 0},
+                                 {"ray", true, true, 0},  {"cod", false, true, 30}};
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i));
+        EXPECT_EQ(pages[i].DisplayImage.name(), expected[i].name);
+        EXPECT_EQ(pages[i].Unavailable, expected[i].unavailable);
+        EXPECT_EQ(pages[i].LockedByCoins, expected[i].locked);
+        EXPECT_EQ(pages[i].Coins, expected[i].coins);
+    }
+    EXPECT_TRUE(catalog->Categories[1].Unavailable);
+    EXPECT_FALSE(catalog->Categories[2].Unavailable);
+    EXPECT_EQ(catalog->Categories[2].CategoryName, "Sky") << "the category after keeps its id";
     EXPECT_TRUE(catalog->_GlowImages.empty());
     EXPECT_TRUE(catalog->moreGame.empty());
-    ASSERT_EQ(catalog->stickers.size(), 1u);
+    ASSERT_EQ(catalog->stickers.size(), 2u);
+    EXPECT_TRUE(catalog->stickers[0].Unavailable);
+    EXPECT_EQ(catalog->stickers[1].Sticker.name(), "star");
     EXPECT_TRUE(catalog->patterns.empty());
-    EXPECT_TRUE(log.Contains("Catalog: page entry 0 has no DisplayImage"));
+    EXPECT_TRUE(
+        log.Contains("Catalog: page 0 of category 0 has no DisplayImage, shown as unavailable"));
+    EXPECT_TRUE(
+        log.Contains("Catalog: page 4 of category 0 has the price \"abc\", which cannot be read"));
     EXPECT_TRUE(log.Contains("Catalog: no list moreGame"));
 }
 

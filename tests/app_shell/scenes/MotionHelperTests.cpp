@@ -133,12 +133,32 @@ TEST_F(Buttons, ACloseButtonSoundsCloseAndASilentOneNothing) {
     backend->RunFrames(1);
     backend->PointerUp(centre);
     EXPECT_EQ(backend->TakeStartedSounds(), std::vector<std::string>{"Close"});
+    backend->RunSeconds(0.2);
     button->DisableSound = true;
     backend->PointerDown(centre);
     backend->RunFrames(1);
     backend->PointerUp(centre);
     backend->RunSeconds(0.2);
     EXPECT_TRUE(backend->TakeStartedSounds().empty());
+    EXPECT_EQ(clicks, 2);
+}
+
+// A second tap while the first one's action waits (a child's double tap) does nothing: one
+// pending action per button. A tap after the action ran acts again.
+TEST_F(Buttons, ASecondTapWhileTheActionWaitsDoesNothing) {
+    backend->PointerDown(centre);
+    backend->RunFrames(1);
+    backend->PointerUp(centre);
+    backend->TakeStartedSounds();
+    backend->RunFrames(2);
+    backend->PointerDown(centre);
+    backend->RunFrames(1);
+    backend->PointerUp(centre);
+    EXPECT_TRUE(backend->TakeStartedSounds().empty()) << "the ignored tap makes no sound";
+    backend->RunSeconds(0.3);
+    EXPECT_EQ(clicks, 1);
+    ASSERT_TRUE(backend->Tap("TestButton"));
+    backend->RunSeconds(0.3);
     EXPECT_EQ(clicks, 2);
 }
 

@@ -509,7 +509,7 @@ TEST_F(SoundManagerTest, SetupDrivesTheHomeScreensToggle) {
     EXPECT_FALSE(manager->Muet);
 }
 
-TEST_F(SoundManagerTest, CustomToggleHidesItsImageWhileMuted) {
+TEST_F(SoundManagerTest, CustomToggleHidesItsImageWhileMutedAndStaysTappable) {
     struct Case {
         const char* what;
         std::optional<std::string> stored;
@@ -532,11 +532,15 @@ TEST_F(SoundManagerTest, CustomToggleHidesItsImageWhileMuted) {
         auto* toggle = object->AddComponent<engine::ui::Toggle>();
         object->AddComponent<CustomToggle>();
         RunFrames(1);
-        EXPECT_EQ(image->enabled(), c.imageShown) << c.what;
+        // Hidden means see-through: the image stays on, so it still takes the next tap.
+        auto shown = [image] { return image->enabled() && image->color().a > 0.0f; };
+        EXPECT_EQ(shown(), c.imageShown) << c.what;
         toggle->SetIsOn(true);
-        EXPECT_FALSE(image->enabled()) << c.what;
+        EXPECT_FALSE(shown()) << c.what;
+        EXPECT_TRUE(image->enabled() && image->raycastTarget) << c.what;
         toggle->SetIsOn(false);
-        EXPECT_TRUE(image->enabled()) << c.what;
+        EXPECT_TRUE(shown()) << c.what;
+        EXPECT_EQ(image->color().a, 1.0f) << c.what;
         engine::core::Object::Destroy(object);
         RunFrames(1);
     }

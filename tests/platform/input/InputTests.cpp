@@ -132,6 +132,18 @@ TEST(Input, WheelBackKeyAndCloseRequestLastOneFrame) {
     EXPECT_FALSE(Input::closeRequested());
 }
 
+TEST(Input, ABackKeyPressTakenByOneReaderIsGoneForTheOthers) {
+    Input input;
+    input.Push(Event(K::KeyDown, 0));
+    input.BeginFrame();
+    ASSERT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    Input::UseKeyDown(KeyCode::Escape);
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+    input.Push(Event(K::KeyDown, 0));
+    input.BeginFrame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape)) << "the next press counts again";
+}
+
 TEST(Input, BadIdsAndMissingInstancesReadAsNothing) {
     EXPECT_EQ(Input::touchCount(), 0);
     EXPECT_FALSE(Input::GetMouseButton(0));

@@ -7,6 +7,9 @@
 namespace engine::io {
 namespace {
 
+// Every picture these tests make fits; the side limit is what they check.
+constexpr std::uint64_t kAnyPixels = PixelCount(kMaxImageSide, kMaxImageSide);
+
 using Bytes = std::vector<std::uint8_t>;
 
 Image TwoByTwo() {
@@ -33,11 +36,11 @@ TEST(ImageCodec, SniffsTheSignatureNotTheName) {
 
 TEST(ImageCodec, DecodesPngAndJpeg) {
     Image image = TwoByTwo();
-    auto png = ImageCodec::Decode(*PngCodec::Encode(image));
+    auto png = ImageCodec::Decode(*PngCodec::Encode(image), kAnyPixels);
     ASSERT_TRUE(png.has_value());
     EXPECT_EQ(png->rgba, image.rgba);
 
-    auto jpeg = ImageCodec::Decode(*JpegCodec::Encode(image, 100));
+    auto jpeg = ImageCodec::Decode(*JpegCodec::Encode(image, 100), kAnyPixels);
     ASSERT_TRUE(jpeg.has_value());
     EXPECT_EQ(jpeg->width, 2);
     EXPECT_EQ(jpeg->height, 2);
@@ -56,7 +59,7 @@ TEST(ImageCodec, RefusesOtherData) {
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(ImageCodec::Decode(c.bytes, &error).has_value());
+        EXPECT_FALSE(ImageCodec::Decode(c.bytes, kAnyPixels, &error).has_value());
         EXPECT_EQ(error, c.message);
     }
 }

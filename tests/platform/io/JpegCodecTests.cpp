@@ -16,6 +16,9 @@
 namespace engine::io {
 namespace {
 
+// Every picture these tests make fits; the side limit is what they check.
+constexpr std::uint64_t kAnyPixels = PixelCount(kMaxImageSide, kMaxImageSide);
+
 using Bytes = std::vector<std::uint8_t>;
 
 // Writes a JPEG with libjpeg directly (gray, RGB or Adobe CMYK samples, baseline or
@@ -130,7 +133,7 @@ TEST(JpegCodec, RoundTripsCloselyAndOpaque) {
         auto encoded = JpegCodec::Encode(image, 95, &error);
         ASSERT_TRUE(encoded.has_value()) << error;
         EXPECT_TRUE(JpegCodec::HasSignature(*encoded));
-        auto decoded = JpegCodec::Decode(*encoded, &error);
+        auto decoded = JpegCodec::Decode(*encoded, kAnyPixels, &error);
         ASSERT_TRUE(decoded.has_value()) << width << "x" << height << ": " << error;
         EXPECT_EQ(decoded->width, width);
         EXPECT_EQ(decoded->height, height);
@@ -150,7 +153,7 @@ TEST(JpegCodec, KeepsFlatColors) {
             image.rgba[i + 2] = color[2];
             image.rgba[i + 3] = 0;
         }
-        auto decoded = JpegCodec::Decode(*JpegCodec::Encode(image, 90));
+        auto decoded = JpegCodec::Decode(*JpegCodec::Encode(image, 90), kAnyPixels);
         ASSERT_TRUE(decoded.has_value());
         EXPECT_LE(MaxColorDifference(image, *decoded), 3)
             << int(color[0]) << "," << int(color[1]) << "," << int(color[2]);
@@ -175,7 +178,7 @@ TEST(JpegCodec, DecodesGrayProgressiveAndCmykFiles) {
     for (std::size_t i = 0; i < gray.size(); ++i) {
         gray[i] = static_cast<std::uint8_t>(i < 64 ? 40 : 200);
     }
-    auto grayImage = JpegCodec::Decode(WriteJpeg(16, 8, JCS_GRAYSCALE, 1, gray, false));
+    auto grayImage = JpegCodec::Decode(WriteJpeg(16, 8, JCS_GRAYSCALE, 1, gray, false), kAnyPixels);
     ASSERT_TRUE(grayImage.has_value());
     for (int x = 0; x < 16; ++x) {
         const std::uint8_t* p = &grayImage->rgba[4 * (x + 3 * 16)];
@@ -194,9 +197,10 @@ TEST(JpegCodec, DecodesGrayProgressiveAndCmykFiles) {
             rgb.push_back(source.rgba[i]);
         }
     }
-    auto baseline = JpegCodec::Decode(WriteJpeg(24, 16, JCS_RGB, 3, rgb, false));
+    auto baseline = JpegCodec::Decode(WriteJpeg(24, 16, JCS_RGB, 3, rgb, false), kAnyPixels);
     std::string error;
-    auto progressive = JpegCodec::Decode(WriteJpeg(24, 16, JCS_RGB, 3, rgb, true), &error);
+    auto progressive =
+        JpegCodec::Decode(WriteJpeg(24, 16, JCS_RGB, 3, rgb, true), kAnyPixels, &error);
     ASSERT_TRUE(baseline.has_value());
     ASSERT_TRUE(progressive.has_value()) << error;
     EXPECT_EQ(progressive->rgba, baseline->rgba);
@@ -216,7 +220,8 @@ TEST(JpegCodec, DecodesGrayProgressiveAndCmykFiles) {
         for (int i = 0; i < 64; ++i) {
             samples.insert(samples.end(), c.cmyk, c.cmyk + 4);
         }
-        auto image = JpegCodec::Decode(WriteJpeg(8, 8, JCS_CMYK, 4, samples, false), &error);
+        auto image =
+            JpegCodec::Decode(WriteJpeg(8, 8, JCS_CMYK, 4, samples, false), kAnyPixels, &error);
         ASSERT_TRUE(image.has_value()) << error;
         for (int channel = 0; channel < 3; ++channel) {
             EXPECT_NEAR(image->rgba[channel], c.rgb[channel], 3) << channel;
@@ -240,7 +245,7 @@ TEST(JpegCodec, RefusesImagesOverTheSideLimit) {
         Bytes samples(static_cast<std::size_t>(c.width) * c.height, 90);
         std::string error;
         auto image = JpegCodec::Decode(
-            WriteJpeg(c.width, c.height, JCS_GRAYSCALE, 1, samples, false), &error);
+            WriteJpeg(c.width, c.height, JCS_GRAYSCALE, 1, samples, false), kAnyPixels, &error);
         EXPECT_EQ(image.has_value(), c.accepted) << c.width << "x" << c.height << ": " << error;
         if (!c.accepted) {
             EXPECT_NE(error.find("larger than 16384 on a side"), std::string::npos) << error;
@@ -256,13 +261,16 @@ TEST(JpegCodec, RefusesHeadersThatTheDataCannotHold) {
     for (bool progressive : {false, true}) {
         Bytes small = WriteJpeg(8, 8, JCS_GRAYSCALE, 1, Bytes(64, 9), progressive);
         std::string error;
-        EXPECT_FALSE(JpegCodec::Decode(WithFrameSize(small, 16384, 16384), &error).has_value());
+        EXPECT_FALSE(
+            JpegCodec::Decode(WithFrameSize(small, 16384, 16384), kAnyPixels, &error).has_value());
         EXPECT_NE(error.find("cut short"), std::string::npos) << error;
         EXPECT_NE(error.find("16384x16384"), std::string::npos) << error;
-        EXPECT_FALSE(JpegCodec::Decode(WithFrameSize(small, 20000, 20000), &error).has_value());
+        EXPECT_FALSE(
+            JpegCodec::Decode(WithFrameSize(small, 20000, 20000), kAnyPixels, &error).has_value());
         EXPECT_NE(error.find("larger than"), std::string::npos) << error;
         // Beyond what the format's decoder supports at all.
-        EXPECT_FALSE(JpegCodec::Decode(WithFrameSize(small, 65535, 65535), &error).has_value());
+        EXPECT_FALSE(
+            JpegCodec::Decode(WithFrameSize(small, 65535, 65535), kAnyPixels, &error).has_value());
         EXPECT_NE(error.find("corrupt JPEG data"), std::string::npos) << error;
     }
 }
@@ -277,10 +285,10 @@ TEST(JpegCodec, RefusesDataCutShortAtEveryLength) {
             }
         }
         Bytes whole = WriteJpeg(16, 16, JCS_RGB, 3, rgb, progressive);
-        ASSERT_TRUE(JpegCodec::Decode(whole).has_value());
+        ASSERT_TRUE(JpegCodec::Decode(whole, kAnyPixels).has_value());
         for (std::size_t length = 0; length < whole.size(); ++length) {
             std::string error;
-            auto decoded = JpegCodec::Decode(std::span(whole.data(), length), &error);
+            auto decoded = JpegCodec::Decode(std::span(whole.data(), length), kAnyPixels, &error);
             EXPECT_FALSE(decoded.has_value()) << "accepted " << length << " of " << whole.size()
                                               << " progressive " << progressive;
             EXPECT_NE(error.find("cut short"), std::string::npos) << length << ": " << error;
@@ -312,11 +320,11 @@ TEST(JpegCodec, RefusesCorruptData) {
         std::copy(c.bytes.begin(), c.bytes.end(),
                   bad.begin() + static_cast<std::ptrdiff_t>(c.offset));
         std::string error;
-        EXPECT_FALSE(JpegCodec::Decode(bad, &error).has_value()) << c.what;
+        EXPECT_FALSE(JpegCodec::Decode(bad, kAnyPixels, &error).has_value()) << c.what;
         EXPECT_NE(error.find("corrupt JPEG data"), std::string::npos) << c.what << ": " << error;
     }
     std::string error;
-    EXPECT_FALSE(JpegCodec::Decode(Bytes{0xFF, 0xD8, 0x00, 0x00}, &error).has_value());
+    EXPECT_FALSE(JpegCodec::Decode(Bytes{0xFF, 0xD8, 0x00, 0x00}, kAnyPixels, &error).has_value());
     EXPECT_NE(error.find("bad signature"), std::string::npos) << error;
 }
 
@@ -331,7 +339,7 @@ TEST(JpegCodec, SurvivesRandomDamage) {
             bad[3 + random() % (bad.size() - 3)] = static_cast<std::uint8_t>(random());
         }
         std::string error;
-        auto image = JpegCodec::Decode(bad, &error);
+        auto image = JpegCodec::Decode(bad, kAnyPixels, &error);
         if (image) {
             EXPECT_TRUE(image->IsValid()) << "seed " << seed << " round " << round;
             EXPECT_LE(image->width, kMaxImageSide);

@@ -11,6 +11,9 @@
 namespace engine::io {
 namespace {
 
+// Every picture these tests make fits; the side limit is what they check.
+constexpr std::uint64_t kAnyPixels = PixelCount(kMaxImageSide, kMaxImageSide);
+
 using Bytes = std::vector<std::uint8_t>;
 
 // Writes a PNG with libpng directly, in any color type and bit depth, so the decoder is
@@ -121,7 +124,7 @@ TEST(PngCodec, RoundTripsEveryPixel) {
         auto encoded = PngCodec::Encode(image, &error);
         ASSERT_TRUE(encoded.has_value()) << error;
         EXPECT_TRUE(PngCodec::HasSignature(*encoded));
-        auto decoded = PngCodec::Decode(*encoded, &error);
+        auto decoded = PngCodec::Decode(*encoded, kAnyPixels, &error);
         ASSERT_TRUE(decoded.has_value()) << width << "x" << height << ": " << error;
         EXPECT_EQ(decoded->width, width);
         EXPECT_EQ(decoded->height, height);
@@ -188,7 +191,7 @@ TEST(PngCodec, DecodesEveryColorTypeToRgba) {
     };
     for (const Case& c : cases) {
         std::string error;
-        auto image = PngCodec::Decode(Write(c.raw), &error);
+        auto image = PngCodec::Decode(Write(c.raw), kAnyPixels, &error);
         ASSERT_TRUE(image.has_value()) << c.name << ": " << error;
         EXPECT_EQ(image->width, c.raw.width) << c.name;
         EXPECT_EQ(image->height, c.raw.height) << c.name;
@@ -203,7 +206,7 @@ TEST(PngCodec, DecodesInterlacedFilesLikePlainOnes) {
         raw.rows.emplace_back(image.rgba.begin() + y * 13 * 4,
                               image.rgba.begin() + (y + 1) * 13 * 4);
     }
-    auto decoded = PngCodec::Decode(Write(raw));
+    auto decoded = PngCodec::Decode(Write(raw), kAnyPixels);
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(decoded->rgba, image.rgba);
 }
@@ -225,7 +228,7 @@ TEST(PngCodec, RefusesImagesOverTheSideLimit) {
         raw.rows.assign(static_cast<std::size_t>(c.height),
                         Bytes(static_cast<std::size_t>(c.width), 7));
         std::string error;
-        auto image = PngCodec::Decode(Write(raw), &error);
+        auto image = PngCodec::Decode(Write(raw), kAnyPixels, &error);
         EXPECT_EQ(image.has_value(), c.accepted) << c.width << "x" << c.height;
         if (c.accepted && image) {
             EXPECT_TRUE(image->IsValid());
@@ -258,22 +261,22 @@ TEST(PngCodec, CallersSideLimitIsJudgedFromTheHeader) {
 TEST(PngCodec, RefusesHeadersThatTheDataCannotHold) {
     Bytes small = *PngCodec::Encode(MakeImage(1, 1, 3));
     std::string error;
-    EXPECT_FALSE(PngCodec::Decode(WithSize(small, 16384, 16384), &error).has_value());
+    EXPECT_FALSE(PngCodec::Decode(WithSize(small, 16384, 16384), kAnyPixels, &error).has_value());
     EXPECT_NE(error.find("cut short"), std::string::npos) << error;
     EXPECT_NE(error.find("16384x16384"), std::string::npos) << error;
 
-    EXPECT_FALSE(PngCodec::Decode(WithSize(small, 0x7FFFFFFF, 1), &error).has_value());
+    EXPECT_FALSE(PngCodec::Decode(WithSize(small, 0x7FFFFFFF, 1), kAnyPixels, &error).has_value());
     EXPECT_NE(error.find("larger than"), std::string::npos) << error;
-    EXPECT_FALSE(PngCodec::Decode(WithSize(small, 0, 1), &error).has_value());
+    EXPECT_FALSE(PngCodec::Decode(WithSize(small, 0, 1), kAnyPixels, &error).has_value());
     EXPECT_NE(error.find("corrupt PNG data"), std::string::npos) << error;
 }
 
 TEST(PngCodec, RefusesDataCutShortAtEveryLength) {
     Bytes whole = *PngCodec::Encode(MakeImage(7, 5, 9));
-    ASSERT_TRUE(PngCodec::Decode(whole).has_value());
+    ASSERT_TRUE(PngCodec::Decode(whole, kAnyPixels).has_value());
     for (std::size_t length = 0; length < whole.size(); ++length) {
         std::string error;
-        auto image = PngCodec::Decode(std::span(whole.data(), length), &error);
+        auto image = PngCodec::Decode(std::span(whole.data(), length), kAnyPixels, &error);
         EXPECT_FALSE(image.has_value()) << "accepted " << length << " of " << whole.size();
         EXPECT_NE(error.find("cut short"), std::string::npos) << length << ": " << error;
     }
@@ -306,14 +309,14 @@ TEST(PngCodec, RefusesCorruptData) {
             FixChunkCrc(bad, c.chunk);
         }
         std::string error;
-        EXPECT_FALSE(PngCodec::Decode(bad, &error).has_value()) << c.what;
+        EXPECT_FALSE(PngCodec::Decode(bad, kAnyPixels, &error).has_value()) << c.what;
         EXPECT_NE(error.find("corrupt PNG data"), std::string::npos) << c.what << ": " << error;
     }
 
     std::string error;
     Bytes notPng = whole;
     notPng[1] = 'Q';
-    EXPECT_FALSE(PngCodec::Decode(notPng, &error).has_value());
+    EXPECT_FALSE(PngCodec::Decode(notPng, kAnyPixels, &error).has_value());
     EXPECT_NE(error.find("bad signature"), std::string::npos) << error;
 }
 
@@ -342,7 +345,7 @@ TEST(PngCodec, SurvivesRandomDamage) {
             }
         }
         std::string error;
-        auto image = PngCodec::Decode(bad, &error);
+        auto image = PngCodec::Decode(bad, kAnyPixels, &error);
         if (image) {
             ++accepted;
             EXPECT_TRUE(image->IsValid()) << "seed " << seed << " round " << round;

@@ -68,7 +68,7 @@ TEST_F(PhotoGalleryTest, SavesAPngTopRowFirstIntoTheAlbum) {
 
     std::optional<std::vector<std::uint8_t>> bytes = io::File::ReadAllBytes(result.path);
     ASSERT_TRUE(bytes.has_value());
-    std::optional<io::Image> image = io::PngCodec::Decode(*bytes);
+    std::optional<io::Image> image = io::PngCodec::Decode(*bytes, io::kSavedPicturePixels);
     ASSERT_TRUE(image.has_value());
     ASSERT_EQ(image->width, 3);
     ASSERT_EQ(image->height, 2);

@@ -1,10 +1,9 @@
-#include "platform/backends/headless/HeadlessBackend.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/backends/headless/ScriptRunner.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -31,7 +30,9 @@ public:
 
 protected:
     void OnApplicationQuit() override { prefs::Prefs::SetInt("SavedOnQuit", updates); }
-    void Start() override { core::Log::Info("Probe started in " + core::SceneManager::GetActiveScene().name()); }
+    void Start() override {
+        core::Log::Info("Probe started in " + core::SceneManager::GetActiveScene().name());
+    }
     void Update() override {
         ++updates;
         if (input::Input::closeRequested()) {
@@ -43,9 +44,9 @@ protected:
             const auto touch = input::Input::GetTouch(0);
             pressedAt = touch.position;
             prefs::Prefs::SetInt("Presses", presses);
-            audio::Mixer::Current()->Play(
-                std::make_shared<audio::AudioClip>("Click", 1, 8000, std::vector<std::int16_t>(800)),
-                1.0f, false);
+            audio::Mixer::Current()->Play(std::make_shared<audio::AudioClip>(
+                                              "Click", 1, 8000, std::vector<std::int16_t>(800)),
+                                          1.0f, false);
         }
     }
 };
@@ -99,21 +100,21 @@ protected:
 };
 
 TEST_F(HeadlessBackendTest, AScriptDrivesScenesInputPrefsLogAndSounds) {
-    const auto result = Run(
-        "switch-scene Game\n"
-        "frames 1\n"
-        "expect-scene Game\n"
-        "expect-log Probe started in Game\n"
-        "expect-no-pref Presses\n"
-        "tap PlayButton\n"
-        "expect-pref Presses 1\n"
-        "expect-sound Click\n"
-        "tap-at 5 6\n"
-        "expect-pref Presses 2\n"
-        "switch-scene Coloring\n"
-        "wait 0.1\n"
-        "expect-scene Coloring\n"
-        "expect-inactive Loading\n");
+    const auto result =
+        Run("switch-scene Game\n"
+            "frames 1\n"
+            "expect-scene Game\n"
+            "expect-log Probe started in Game\n"
+            "expect-no-pref Presses\n"
+            "tap PlayButton\n"
+            "expect-pref Presses 1\n"
+            "expect-sound Click\n"
+            "tap-at 5 6\n"
+            "expect-pref Presses 2\n"
+            "switch-scene Coloring\n"
+            "wait 0.1\n"
+            "expect-scene Coloring\n"
+            "expect-inactive Loading\n");
     EXPECT_TRUE(result.ok) << result.message;
 }
 
@@ -142,14 +143,15 @@ TEST_F(HeadlessBackendTest, TapsArriveAsTheFirstFingerAtScreenPixels) {
 
 TEST_F(HeadlessBackendTest, AScreenshotIsTheFrameWithItsTopRowFirst) {
     auto& frame = render::Screen::Framebuffer().ColorBuffer();
-    frame.SetPixel32(0, 0, {255, 0, 0, 255});   // bottom left
+    frame.SetPixel32(0, 0, {255, 0, 0, 255});    // bottom left
     frame.SetPixel32(63, 31, {0, 0, 255, 255});  // top right
     const std::string path = (dir / "shot.png").string();
     std::string error;
     ASSERT_TRUE(backend->SaveScreenshot(path, error)) << error;
     const auto bytes = io::File::ReadAllBytes(path);
     ASSERT_TRUE(bytes);
-    const auto image = io::PngCodec::Decode(*bytes);
+    const auto image =
+        io::PngCodec::Decode(*bytes, io::PixelCount(io::kMaxImageSide, io::kMaxImageSide));
     ASSERT_TRUE(image);
     ASSERT_EQ(image->width, 64);
     ASSERT_EQ(image->height, 32);

@@ -29,6 +29,7 @@ public:
         if (quitOnClose) quit = true;
     }
     bool HasQuit() override { return quit; }
+    void BackKey() override { events.push_back("back key"); }
 
     bool SaveScreenshot(const std::string& path, std::string& error) override {
         if (path.empty() || path[0] != 'o') {
@@ -112,6 +113,12 @@ TEST(ScriptRunner, TapPressesAndReleasesAtTheObjectCentreOnSeparateFrames) {
               (std::vector<std::string>{"down 100,200", "frames 1", "up 100,200", "frames 1"}));
 }
 
+TEST(ScriptRunner, KeyBackPressesTheBackKeyAndLetsTwoFramesRun) {
+    FakeHost host;
+    ASSERT_TRUE(RunText(host, "key back").ok);
+    EXPECT_EQ(host.events, (std::vector<std::string>{"back key", "frames 2"}));
+}
+
 TEST(ScriptRunner, DragMovesInFrameStepsAndEndsAtTheTarget) {
     FakeHost host;
     ASSERT_TRUE(RunText(host, "drag 0 0 30 60 0.05").ok);
@@ -142,17 +149,21 @@ INSTANTIATE_TEST_SUITE_P(
     Steps, ScriptRunnerFailures,
     testing::Values(
         Failure{"tap Loading", "script line 2: tap Loading: no active object named Loading"},
-        Failure{"expect-scene Coloring", "script line 2: expect-scene Coloring: the active scene is Game"},
+        Failure{"expect-scene Coloring",
+                "script line 2: expect-scene Coloring: the active scene is Game"},
         Failure{"expect-active Loading", "script line 2: expect-active Loading: it is inactive"},
-        Failure{"expect-inactive PlayButton", "script line 2: expect-inactive PlayButton: it is active"},
+        Failure{"expect-inactive PlayButton",
+                "script line 2: expect-inactive PlayButton: it is active"},
         Failure{"expect-active Ghost", "script line 2: expect-active Ghost: no object named Ghost"},
         Failure{"expect-pref Coins 31", "script line 2: expect-pref Coins 31: the value is 30"},
         Failure{"expect-pref Score 1", "script line 2: expect-pref Score 1: no such key"},
         Failure{"expect-no-pref Coins", "script line 2: expect-no-pref Coins: the key holds 30"},
         Failure{"expect-log Welcome", "script line 2: expect-log Welcome: no log line contains it"},
         Failure{"expect-sound Click", "script line 2: expect-sound Click: sounds started: nothing"},
-        Failure{"screenshot /root/x.png", "script line 2: screenshot /root/x.png: cannot write /root/x.png"},
-        Failure{"switch-scene Moon", "script line 2: switch-scene Moon: no scene named Moon"}));
+        Failure{"screenshot /root/x.png",
+                "script line 2: screenshot /root/x.png: cannot write /root/x.png"},
+        Failure{"switch-scene Moon", "script line 2: switch-scene Moon: no scene named Moon"},
+        Failure{"key home", "script line 2: key home: no key named home (only back)"}));
 
 TEST(ScriptRunner, CloseWindowAsksOnceAndLetsTheAppAnswerInAFrame) {
     FakeHost host;

@@ -172,8 +172,8 @@ TEST_F(WebHostTest, IconsOverTheSideLimitAreRefusedBeforeDecoding) {
 TEST_F(WebHostTest, TransfersInFlightAreBoundedPerAddressAndInAll) {
     // Two tiles asking for the same icon: the second waits for the first.
     const std::string icon = m_host.FileUrl("icons-stalled", "3.png");
-    auto first = WebRequest::GetTexture(icon, 20);
-    auto second = WebRequest::GetTexture(icon, 20);
+    auto first = WebRequest::GetTexture(icon, kIconPixels, 20);
+    auto second = WebRequest::GetTexture(icon, kIconPixels, 20);
     ASSERT_TRUE(WaitForRequests(1, "icons-stalled"));
     std::this_thread::sleep_for(300ms);
     WebRequests::Poll();

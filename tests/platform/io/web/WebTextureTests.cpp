@@ -48,7 +48,7 @@ protected:
 TEST_F(WebTextureTest, PngDownloadDecodesToTheSentPixels) {
     m_server.Route("/Content/Cross%20Promo/3.png",
                    Response::Ok(m_png).Header("Content-Type", "image/png"));
-    auto request = WebRequest::GetTexture(m_server.Url("/Content/Cross Promo/3.png"));
+    auto request = WebRequest::GetTexture(m_server.Url("/Content/Cross Promo/3.png"), kIconPixels);
     EXPECT_EQ(request->GetKind(), WebRequest::Kind::Texture);
     EXPECT_EQ(request->Texture(), nullptr);
     ASSERT_TRUE(PollUntilDone(*request));
@@ -71,16 +71,44 @@ TEST_F(WebTextureTest, PngDownloadDecodesToTheSentPixels) {
 TEST_F(WebTextureTest, SavedPictureLoadsThroughFileAddress) {
     testing::TempFolder folder;
     std::string path = folder.Write("My Works/2_image_4.png", m_png);
-    auto request = WebRequest::GetTexture("file://" + path);
+    auto request = WebRequest::GetTexture("file://" + path, kSavedPicturePixels);
     ASSERT_TRUE(PollUntilDone(*request));
     ASSERT_EQ(request->Result(), WebResult::Success) << request->Error();
     ASSERT_NE(request->Texture(), nullptr);
     EXPECT_EQ(request->Texture()->rgba, SmallIcon().rgba);
 
-    auto missing = WebRequest::GetTexture("file://" + folder.Path() + "/none.png");
+    auto missing =
+        WebRequest::GetTexture("file://" + folder.Path() + "/none.png", kSavedPicturePixels);
     ASSERT_TRUE(PollUntilDone(*missing));
     EXPECT_EQ(missing->Result(), WebResult::ConnectionError);
     EXPECT_EQ(missing->Texture(), nullptr);
+}
+
+// A texture request states the largest picture it takes, in pixels here or as a side in its
+// limits; a larger one is refused from its header.
+TEST_F(WebTextureTest, APictureOverTheStatedLimitIsRefused) {
+    m_server.Route("/icon.png", Response::Ok(m_png));
+    const Image icon = SmallIcon();
+    const std::uint64_t pixels = PixelCount(icon.width, icon.height);
+    struct Case {
+        std::shared_ptr<WebRequest> request;
+        bool accepted;
+    };
+    Case cases[] = {
+        {WebRequest::GetTexture(m_server.Url("/icon.png"), pixels, 5), true},
+        {WebRequest::GetTexture(m_server.Url("/icon.png"), pixels - 1, 5), false},
+        {WebRequest::GetTexture(m_server.Url("/icon.png"),
+                                WebLimits{.timeoutSeconds = 5, .maxPixels = pixels - 1}),
+         false},
+    };
+    for (Case& c : cases) {
+        ASSERT_TRUE(PollUntilDone(*c.request));
+        EXPECT_EQ(c.request->Result() == WebResult::Success, c.accepted) << c.request->Error();
+        if (!c.accepted) {
+            EXPECT_NE(c.request->Error().find("pixels accepted here"), std::string::npos)
+                << c.request->Error();
+        }
+    }
 }
 
 TEST_F(WebTextureTest, JpegDownloadDecodesOpaque) {
@@ -93,7 +121,7 @@ TEST_F(WebTextureTest, JpegDownloadDecodesOpaque) {
     std::optional<std::vector<std::uint8_t>> jpeg = JpegCodec::Encode(flat, 95);
     ASSERT_TRUE(jpeg.has_value());
     m_server.Route("/photo.jpg", Response::Ok(Bytes(*jpeg)));
-    auto request = WebRequest::GetTexture(m_server.Url("/photo.jpg"), 3);
+    auto request = WebRequest::GetTexture(m_server.Url("/photo.jpg"), kIconPixels, 3);
     ASSERT_TRUE(PollUntilDone(*request));
     ASSERT_EQ(request->Result(), WebResult::Success) << request->Error();
     const Image* texture = request->Texture();
@@ -126,7 +154,7 @@ TEST_F(WebTextureTest, BytesThatAreNotAnImageAreDataProcessingError) {
         SCOPED_TRACE(c.name);
         std::string path = std::string("/bad/") + c.name;
         m_server.Route(path, Response::Ok(c.body));
-        auto request = WebRequest::GetTexture(m_server.Url(path), 3);
+        auto request = WebRequest::GetTexture(m_server.Url(path), kIconPixels, 3);
         ASSERT_TRUE(PollUntilDone(*request));
         EXPECT_EQ(request->Result(), WebResult::DataProcessingError);
         EXPECT_EQ(request->ResponseCode(), 200);
@@ -138,7 +166,7 @@ TEST_F(WebTextureTest, BytesThatAreNotAnImageAreDataProcessingError) {
 
 TEST_F(WebTextureTest, ErrorPageIsProtocolErrorNotDecoded) {
     m_server.Route("/gone.png", Response::Status(410, "Gone", m_png));
-    auto request = WebRequest::GetTexture(m_server.Url("/gone.png"), 3);
+    auto request = WebRequest::GetTexture(m_server.Url("/gone.png"), kIconPixels, 3);
     ASSERT_TRUE(PollUntilDone(*request));
     EXPECT_EQ(request->Result(), WebResult::ProtocolError);
     EXPECT_EQ(request->ResponseCode(), 410);

@@ -22,10 +22,10 @@ TEST_F(WebTlsTest, UntrustedCertificateIsRefused) {
     ASSERT_NE(unchecked.find("200 OK"), std::string::npos);
     ASSERT_NE(unchecked.find("secret feed"), std::string::npos);
 
-    using Start = std::shared_ptr<WebRequest> (*)(std::string, double);
-    for (Start start :
-         {static_cast<Start>(&WebRequest::Get), static_cast<Start>(&WebRequest::GetTexture)}) {
-        auto request = start(server.Url("/feed"), 5);
+    const std::shared_ptr<WebRequest> requests[] = {
+        WebRequest::Get(server.Url("/feed"), 5),
+        WebRequest::GetTexture(server.Url("/feed"), kIconPixels, 5)};
+    for (const std::shared_ptr<WebRequest>& request : requests) {
         ASSERT_TRUE(PollUntilDone(*request));
         EXPECT_EQ(request->Result(), WebResult::ConnectionError);
         EXPECT_TRUE(request->Error().starts_with("Unable to complete SSL connection"))
