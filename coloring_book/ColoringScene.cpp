@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app_shell/gate/BackButton.h"
 #include "app_shell/kit/AnimatedButton.h"
 #include "app_shell/kit/SceneKit.h"
 #include "app_shell/services/ImageManager.h"
@@ -161,7 +162,8 @@ void BuildColoringScene(engine::core::Scene&) {
                           },
                           isClose);
     };
-    button("BackButton", -460, "IconBack", &DrawManager::BackWithoutSave, true);
+    // The back key leaves the page as this button does.
+    button("BackButton", -460, "IconBack", &DrawManager::BackWithoutSave, true)->gameObject()->AddComponent<BackButton>();
     AnimatedButton* undo = button("UndoButton", -320, "IconUndo", &DrawManager::Undo);
     AnimatedButton* redo = button("RedoButton", -180, "IconRedo", &DrawManager::Redo);
     button("ClearButton", -40, "IconTrash", &DrawManager::Clear);

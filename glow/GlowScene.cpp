@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "app_shell/gate/BackButton.h"
 #include "app_shell/kit/AnimatedButton.h"
 #include "app_shell/kit/SceneKit.h"
 #include "glow/ColorsManager.h"
@@ -125,12 +126,13 @@ void BuildTitle(GameObject* canvas, GlowGameManager* manager) {
                [owner] {
                    if (owner) owner->Play();
                });
-    MakeButton("BackButton", panel->gameObject(), {0, 1}, {110, -110}, {150, 150}, "IconBack", "",
+    AnimatedButton* glowBack = MakeButton("BackButton", panel->gameObject(), {0, 1}, {110, -110}, {150, 150}, "IconBack", "",
                [owner] {
                    if (owner) owner->BackToMain();
                },
-               true)
-        ->DisableSound = true;
+               true);
+    glowBack->DisableSound = true;
+    glowBack->gameObject()->AddComponent<BackButton>();
     IconButton("CoinsButton", panel->gameObject(), {1, 1}, {-230, -110}, 110, "Coin", [owner] {
         if (owner) owner->OpenCoinsPanel();
     });
@@ -171,13 +173,14 @@ void BuildPages(GameObject* canvas, GlowGameManager* manager, GlowImageManager* 
     manager->PagesPanel = Ref<GameObject>(panel->gameObject());
     manager->mSafeArea.push_back(Ref<RectTransform>(panel));
     const Ref<GlowGameManager> owner(manager);
-    MakeButton("PagesBackButton", panel->gameObject(), {0, 1}, {110, -110}, {150, 150}, "IconBack",
-               "",
-               [owner] {
-                   if (owner) owner->BackToMain();
-               },
-               true)
-        ->DisableSound = true;
+    AnimatedButton* pagesBack = MakeButton("PagesBackButton", panel->gameObject(), {0, 1}, {110, -110},
+                                           {150, 150}, "IconBack", "",
+                                           [owner] {
+                                               if (owner) owner->BackToMain();
+                                           },
+                                           true);
+    pagesBack->DisableSound = true;
+    pagesBack->gameObject()->AddComponent<BackButton>();
     // The album tabs.
     RectTransform* row = Place("AlbumTabs", panel->gameObject(), {0.5f, 1}, {60, -110}, {820, 130});
     auto* group = row->gameObject()->AddComponent<engine::ui::ToggleGroup>();
@@ -328,7 +331,7 @@ void BuildPainter(GameObject* canvas, GlowGameManager* manager, NuroNative* nuro
     painter->TopBar = Ref<GameObject>(bar->gameObject());
     IconButton("PainterBackButton", bar->gameObject(), {0, 0.5f}, {110, 0}, 140, "IconBack", [owner] {
         if (owner) owner->ShowSavePanel();
-    });
+    })->gameObject()->AddComponent<BackButton>();
     IconButton("UndoButton", bar->gameObject(), {1, 0.5f}, {-280, 0}, 140, "IconUndo", [owner] {
         if (owner) owner->Undo();
     });

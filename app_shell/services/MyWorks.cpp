@@ -57,14 +57,22 @@ std::string MyWorks::OldFolder() { return engine::io::Paths::TemporaryCache() + 
 std::string MyWorks::Folder() {
     const std::string folder = engine::io::Paths::PersistentData() + "/My Works/";
     // Once per data folder and run: tests and the program may point the paths elsewhere.
-    static std::set<std::string> ready;
-    if (ready.insert(folder).second) {
+    static std::set<std::string> created;
+    if (created.insert(folder).second) {
         std::string error;
-        if (!engine::io::Directory::Create(folder, &error)) {
+        if (!engine::io::Directory::Create(folder, &error))
             engine::core::Log::Error("My Works: cannot create " + folder + ": " + error);
-        } else {
-            MoveAll(OldFolder(), folder);
-        }
+    }
+    // The old place is emptied whenever pictures are found there (a cheap look when there is
+    // none), so pictures an earlier version left are moved over before anything reads them.
+    // A folder whose leftovers cannot move (a picture already in the new place wins) is looked
+    // at no more in this run.
+    static std::set<std::string> settled;
+    const std::string old = OldFolder();
+    if (!settled.count(old) && engine::io::Directory::Exists(old)) {
+        MoveAll(old, folder);
+        const auto left = engine::io::Directory::ListFiles(old);
+        if (left && !left->empty()) settled.insert(old);
     }
     return folder;
 }

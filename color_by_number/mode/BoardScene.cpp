@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app_shell/gate/BackButton.h"
 #include "app_shell/kit/AnimatedButton.h"
 #include "app_shell/kit/SceneKit.h"
 #include "color_by_number/board/ColorNumbersText.h"
@@ -287,7 +288,9 @@ void BuildBoardScene(engine::core::Scene&) {
                [owner] {
                    if (owner) owner->Back();
                },
-               true);
+               true)
+        ->gameObject()
+        ->AddComponent<BackButton>();
     MakeButton("HintButton", area, {0, 1}, {290, -110}, {150, 150}, "IconMagnifier", "", [owner] {
         if (owner) owner->FindUncoloredShape();
     });

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "app_shell/gate/BackButton.h"
 #include "app_shell/kit/AnimatedButton.h"
 #include "app_shell/kit/SceneKit.h"
 #include "app_shell/services/ImageManager.h"
@@ -95,7 +96,9 @@ void BuildGalleryScene(engine::core::Scene&) {
                [owner] {
                    if (owner) owner->BackToHome();
                },
-               true);
+               true)
+        ->gameObject()
+        ->AddComponent<BackButton>();
     // The balance; a tap opens the coin panel behind the parental gate.
     AnimatedButton* coins = MakeButton("CoinButton", area, {1, 1}, {-170, -110}, {260, 120},
                                        "PanelBar", "", [owner] {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app_shell/gate/BackButton.h"
 #include "app_shell/kit/AnimatedButton.h"
 #include "app_shell/kit/SceneKit.h"
 #include "minigames/connect_fruit/ConnectFruitSound.h"
@@ -209,7 +210,9 @@ void BuildConnectFruitScene(engine::core::Scene&) {
         [owner] {
             if (owner) owner->Back();
         },
-        true);
+        true)
+        ->gameObject()
+        ->AddComponent<BackButton>();
 
     // The game page.
     GameObject* game = Fill("GamePlayPage", canvas)->gameObject();

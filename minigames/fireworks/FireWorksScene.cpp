@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app_shell/gate/BackButton.h"
 #include "app_shell/kit/AnimatedButton.h"
 #include "app_shell/kit/SceneKit.h"
 #include "minigames/fireworks/Line2.h"
@@ -205,7 +206,9 @@ void BuildFireWorksScene(engine::core::Scene&) {
         [owner] {
             if (owner) owner->BackScene();
         },
-        true);
+        true)
+        ->gameObject()
+        ->AddComponent<BackButton>();
     MakeButton("FireButton", safe->gameObject(), {1, 0}, {-130, 130}, {190, 190}, "ButtonPurple",
                "", [owner] {
                    if (owner) owner->Go();
