@@ -6,7 +6,6 @@
 #include "app_shell/launch/LaunchScene.h"
 #include "app_shell/services/SceneSwitch.h"
 #include "app_shell/showcase/ShowcaseScene.h"
-#include "app_shell/standins/ModeScreens.h"
 #include "coloring_book/ColoringScene.h"
 #include "coloring_book/TextureStore.h"
 #include "color_by_number/mode/ByNumberScenes.h"
