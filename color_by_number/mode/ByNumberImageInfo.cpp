@@ -2,10 +2,12 @@
 
 #include <charconv>
 
+#include "app_shell/services/CrossPromoFeed.h"
 #include "app_shell/keys/SceneNames.h"
 #include "app_shell/services/DisablePanel.h"
 #include "app_shell/services/SceneSwitch.h"
 #include "app_shell/sound/SoundManager.h"
+#include "cross_promo/PromoImage.h"
 #include "coins/CoinsManager.h"
 #include "coins/UnlockRegistry.h"
 #include "color_by_number/mode/InstanceInfo.h"
@@ -57,8 +59,31 @@ void ByNumberImageInfo::SetPromo(bool on, const std::string& appId, const std::s
     FileName = fileName;
     Show(CoinIcon, false);
     LockedByCoins = false;
-    // FIXME: the icon comes from the cross-promotion icon cache once that exists; until then
-    // the tile keeps its spinner, as after a failed download.
+    if (gameObject()->activeInHierarchy()) {
+        m_iconAsked = true;
+        StartCoroutine(LoadPromoIcon());
+    }
+}
+
+void ByNumberImageInfo::OnEnable() {
+    // A tile made while hidden asks for its icon when it shows; the routine is the tile's, so it
+    // ends with it.
+    if (isPromo && !m_iconAsked) {
+        m_iconAsked = true;
+        StartCoroutine(LoadPromoIcon());
+    }
+}
+
+engine::core::Routine ByNumberImageInfo::LoadPromoIcon() {
+    const engine::core::Ref<ByNumberImageInfo> self(this);
+    // Named, not temporaries of the co_await: the compiler mishandles those across a suspension.
+    PromoImage::Show show = [self](std::shared_ptr<engine::render::Texture2D> icon, PromoImage::Outcome) {
+        if (!self) return;
+        self->UpdateImage(std::move(icon));
+        Show(self->Loading, false);
+    };
+    engine::core::Routine load = PromoImage::GetPromoImage(FileName, _GameUrl, std::move(show));
+    co_await load;
 }
 
 std::optional<int> ByNumberImageInfo::PriceValue() const {
@@ -74,10 +99,8 @@ void ByNumberImageInfo::OnPointerClick(engine::ui::PointerEventData&) {
     if (isPromo) {
         SoundManager::Play(Sound::Click);
         // Leaving the app is for grown-ups: the store page opens behind the parental gate, and
-        // only for a package id made of the characters package ids have.
-        if (_GameUrl.empty() ||
-            _GameUrl.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                       "0123456789._") != std::string::npos) {
+        // only for a well-formed package id.
+        if (!CrossPromoFeed::IsValidPackage(_GameUrl)) {
             Log::Error("By number: promotion tile with an unusable app id");
             return;
         }

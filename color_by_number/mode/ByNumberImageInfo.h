@@ -51,7 +51,13 @@ public:
     void UnlockByCoins();
 
 protected:
+    void OnEnable() override;
     void OnDestroy() override;
+
+private:
+    // The app's icon through the cross-promotion icon cache (or the plain picture), once.
+    engine::core::Routine LoadPromoIcon();
+    bool m_iconAsked = false;
 };
 
 }  // namespace colorwood::bynumber
