@@ -16,6 +16,7 @@
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/physics2d/Collision2D.h"
@@ -224,6 +225,83 @@ TEST_F(JumpingGame, OneSafeJumpThenTheClockRunsOutGivesABestOfOne) {
     backend->RunSeconds(Controller::kBarSeconds + 1.0);
     EXPECT_TRUE(game->isOver);
     EXPECT_EQ(Prefs::GetInt("TopJumpCount"), 1);
+}
+
+// A bot that looks at the two platforms it can reach and jumps to the safer one: a plain
+// platform, else a fading one (it leaves before it fades), else a breaking one. It plays
+// jumps taps, then lets the clock run out, and returns the sides it chose.
+std::vector<int> PlayBot(engine::headless::HeadlessBackend& backend, Controller& game, int jumps) {
+    std::vector<int> sides;
+    auto rank = [](const Obstacle* o) {
+        if (!o || o->obstacleType != Type::Normal) return 0;
+        switch (o->normalType) {
+            case Obstacle::NormalType::Normal: return 3;
+            case Obstacle::NormalType::Fade: return 2;
+            case Obstacle::NormalType::Timer: return 1;
+            default: return 0;
+        }
+    };
+    for (int j = 0; j < jumps && !game.isOver; ++j) {
+        const engine::core::Vector3 at = game.player->transform()->position();
+        const float rowY = at.y + game.Tuning().FirstRowAbove();
+        int best = 1, bestRank = -1;
+        for (int side : {1, -1}) {
+            const Obstacle* target = nullptr;
+            for (GameObject* row : game.Rows())
+                for (int i = 0; i < row->childCount(); ++i) {
+                    auto* o = row->GetChild(i)->GetComponent<Obstacle>();
+                    const auto p = o ? o->transform()->position() : engine::core::Vector3{};
+                    if (o && std::fabs(p.x - side * game.ObstacleSpace.x * 0.5f) < 0.2f &&
+                        std::fabs(p.y - rowY) < 0.2f)
+                        target = o;
+                }
+            if (rank(target) > bestRank) {
+                bestRank = rank(target);
+                best = side;
+            }
+        }
+        sides.push_back(best);
+        best > 0 ? game.OnClickRight() : game.OnClickLeft();
+        backend.RunSeconds(0.5);
+    }
+    backend.RunSeconds(Controller::kBarSeconds + 1.0);
+    return sides;
+}
+
+TEST_F(JumpingGame, ABotClimbsToAKnownScoreAndTheSameSeedReplaysIt) {
+    engine::core::Random::InitState(2024);
+    game->Replay();
+    backend->RunFrames(4);
+    const std::vector<int> first = PlayBot(*backend, *game, 25);
+    ASSERT_TRUE(game->isOver);
+    const int score = game->JumpCount;
+    EXPECT_EQ(Prefs::GetInt("TopJumpCount"), score);
+    EXPECT_EQ(score, 25) << "the bot reaches every platform it aims at";
+    // The same seed builds the same lattice, so the same choices give the same game.
+    engine::core::Random::InitState(2024);
+    game->Replay();
+    backend->RunFrames(4);
+    EXPECT_EQ(PlayBot(*backend, *game, 25), first);
+    EXPECT_EQ(game->JumpCount, score);
+}
+
+TEST_F(JumpingGame, AFruitPaysOneCoinHoweverOftenItsPlatformIsLandedOn) {
+    Obstacle* platform = Platforms(game->Rows()[3]).front();
+    platform->ChangeType(Type::Normal, false);
+    game->Timevalue = 1.0f;
+    while (platform->gift != Obstacle::Gift::Fruit) {
+        platform->ChangeType(Type::Normal, false);
+        platform->RandomGift();
+    }
+    const int before = CoinsManager::instance->CurrentScore;
+    engine::physics2d::Collision2D landing;
+    landing.gameObject = game->player;
+    platform->OnCollisionEnter2D(landing);
+    platform->OnCollisionExit2D(landing);
+    platform->OnCollisionEnter2D(landing);
+    backend->RunSeconds(1.5);
+    EXPECT_EQ(CoinsManager::instance->CurrentScore, before + 1);
+    EXPECT_EQ(platform->gift, Obstacle::Gift::Empty);
 }
 
 TEST_F(JumpingGame, AClockFillsTheBarUpToFullAndGiftsFollowTheTimeLeft) {

@@ -181,6 +181,18 @@ TEST_F(ShadowGame, UnknownCategoriesAndTooFewPicturesChangeNothing) {
     EXPECT_EQ(game->RandomExcept(3), -1);
 }
 
+TEST_F(ShadowGame, LeavingRightAfterACoinLetsTheWalletsCoinArrive) {
+    StartLevel();
+    DragTo(0, ShadowFor(0));
+    ASSERT_NE(GameObject::FindIncludingInactive("CoinsManager/Coin"), nullptr) << "a coin flies";
+    game->BackToHome();
+    backend->RunSeconds(1.5);
+    EXPECT_EQ(engine::core::SceneManager::GetActiveScene().name(), "Game");
+    EXPECT_EQ(GameObject::FindIncludingInactive("CoinsManager/Coin"), nullptr)
+        << "the coin finished its flight on the next screen";
+    EXPECT_EQ(CoinsManager::instance->CurrentScore, 21);
+}
+
 TEST_F(ShadowGame, BackToCategoriesMidLevelStopsTheGameButNotTheWalletsCoins) {
     StartLevel();
     DragTo(0, ShadowFor(0));
