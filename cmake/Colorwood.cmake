@@ -33,6 +33,11 @@ function(colorwood_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE colorwood_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # The code under test is built as the configuration says; the tests themselves need no more
+  # than -O1, which builds them much faster than -O3.
+  if(CMAKE_BUILD_TYPE STREQUAL "Release")
+    target_compile_options(${name} PRIVATE -O1)
+  endif()
   set(properties TIMEOUT 300)
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")
