@@ -114,6 +114,13 @@ void FillList(RectTransform* list, const std::vector<Entry>& entries, Field pict
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
         RectTransform* rect = ItemRect(prefix + std::to_string(i), list, static_cast<int>(i));
+        if (e.Unavailable) {
+            // A broken catalog entry keeps its place (its position is its id) but can be neither
+            // chosen nor bought.
+            Paint(rect, Rgb(225, 220, 230), false);
+            Label(rect->gameObject(), "?", 60, Rgb(150, 140, 160));
+            continue;
+        }
         Paint(rect, Rgb(255, 255, 255), true);
         auto* raw = Place("Picture", rect->gameObject(), {0.5f, 0.5f}, {0, 6}, {kItemSize - 16, kItemSize - 16})
                         ->gameObject()

@@ -11,6 +11,7 @@
 #include "coloring_book/ColorPalette.h"
 #include "coloring_book/DrawManager.h"
 #include "coloring_book/SelectColor.h"
+#include "coloring_book/SelectSticker.h"
 #include "coloring_book/TextureStore.h"
 #include "platform/core/GameObject.h"
 #include "platform/io/File.h"
@@ -174,6 +175,20 @@ TEST_F(ColoringScene, AStickerStampsAtTheTouchWithItsSound) {
         ASSERT_LE(std::abs(y - 60), side / 2 + 1);
     }
     EXPECT_GT(changed, static_cast<std::size_t>(side * side / 8)) << "the sticker covers its quad";
+}
+
+TEST_F(ColoringScene, AnUnavailableStickerKeepsItsPlaceButCanBeNeitherChosenNorBought) {
+    Launch();
+    ASSERT_TRUE(ImageManager::instance);
+    ASSERT_GE(ImageManager::instance->stickers.size(), 3u);
+    ImageManager::instance->stickers[1].Unavailable = true;
+    Open(0, 1);
+    ASSERT_TRUE(backend->Tap("StickerToggle"));
+    backend->RunFrames(3);
+    const auto broken = GameObject::FindIncludingInactive("Sticker_1");
+    ASSERT_TRUE(broken) << "the entry keeps its position, which is its id";
+    EXPECT_EQ(broken->GetComponent<SelectSticker>(), nullptr);
+    EXPECT_NE(GameObject::FindIncludingInactive("Sticker_2")->GetComponent<SelectSticker>(), nullptr);
 }
 
 TEST_F(ColoringScene, LockedColorsAreBoughtThroughTheWalletAndMatchedExactly) {
