@@ -75,8 +75,12 @@ TEST_F(Gallery, PromotionTilesLandAtFiveElevenAndSeventeenSkippingThisApp) {
     EXPECT_EQ(at, (std::vector<int>{5, 11, 17}));
     EXPECT_EQ(apps, (std::vector<std::string>{"com.example.one", "com.example.two",
                                               "com.example.three"}));
-    // The tiles keep their spinner until the icon is there.
-    EXPECT_TRUE(page->GetChild(5)->FindChild("Loading")->activeSelf());
+    // Without a content host these apps have no icon: the tile shows the plain picture instead
+    // of spinning for ever.
+    auto* first = page->GetChild(5)->GetComponent<ByNumberImageInfo>();
+    EXPECT_FALSE(first->Loading->activeSelf());
+    ASSERT_TRUE(first->image);
+    EXPECT_TRUE(first->image->texture());
 }
 
 TEST_F(Gallery, APaidPictureJoinsTheUnlockRegistryAndShakes) {
