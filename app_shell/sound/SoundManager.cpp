@@ -38,6 +38,11 @@ void SoundManager::PlayClip(AudioClipRef SoundManager::*clip) {
     if (sound != nullptr && !sound->Muet) sound->CreatGameSound(sound->*clip);
 }
 
+void SoundManager::PlayOnce(const AudioClipRef& clip) {
+    SoundManager* sound = instance.Get();
+    if (clip && sound != nullptr && !sound->Muet) sound->CreateAndDestory(clip);
+}
+
 void SoundManager::Awake() {
     if (!engine::core::ClaimAppLifetimeInstance(this, instance)) return;
     LoadClips();

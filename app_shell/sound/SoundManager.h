@@ -63,6 +63,9 @@ public:
     // Plays the clip field clip of the live instance (e.g. &SoundManager::Close) on the shared
     // player; nothing when there is no instance or it is muted.
     static void PlayClip(AudioClipRef SoundManager::*clip);
+    // Plays a game's own clip once on a player of its own, so several overlap; nothing when
+    // there is no instance, it is muted or the clip is missing.
+    static void PlayOnce(const AudioClipRef& clip);
 
     bool Muet = false;
 

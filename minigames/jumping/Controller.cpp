@@ -581,10 +581,7 @@ void Controller::BackToHome() {
 
 // ---- Sounds ----
 
-void Controller::CreatSound(const Clip& clip) {
-    if (!clip || !SoundManager::instance || SoundManager::instance->Muet) return;
-    SoundManager::instance->CreateAndDestory(clip);
-}
+void Controller::CreatSound(const Clip& clip) { SoundManager::PlayOnce(clip); }
 
 void Controller::CreatLoopSound(const Clip& clip) {
     LoopSound = true;

@@ -276,10 +276,7 @@ void ManagerGame2::BackToHome() {
     SwitchScene(SceneNames::Home, true);
 }
 
-void ManagerGame2::CreatSound(const Clip& clip) {
-    if (!clip || !SoundManager::instance || SoundManager::instance->Muet) return;
-    SoundManager::instance->CreateAndDestory(clip);
-}
+void ManagerGame2::CreatSound(const Clip& clip) { SoundManager::PlayOnce(clip); }
 
 void ManagerGame2::PlayClick() { CreatSound(Click); }
 

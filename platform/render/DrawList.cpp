@@ -2,12 +2,26 @@
 
 #include <algorithm>
 
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Rasterizer.h"
 #include "platform/render/Texture2D.h"
 
 namespace engine::render {
+
+DrawItem DrawItem::OnObject(const core::GameObject& object, std::shared_ptr<const Mesh> mesh,
+                           std::shared_ptr<const Material> material, int sortingOrder) {
+    DrawItem item;
+    item.mesh = std::move(mesh);
+    item.material = std::move(material);
+    item.world = object.transform()->localToWorldMatrix();
+    item.layer = object.layer();
+    item.sortingOrder = sortingOrder;
+    item.depth = object.transform()->position().z;
+    return item;
+}
 
 void DrawList::Cull(std::uint32_t layerMask) {
     std::erase_if(m_items, [layerMask](const DrawItem& item) {

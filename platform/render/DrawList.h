@@ -9,6 +9,10 @@
 #include "platform/render/CameraView.h"
 #include "platform/render/Matrix4x4.h"
 
+namespace engine::core {
+class GameObject;
+}
+
 namespace engine::render {
 
 class Camera;
@@ -30,6 +34,10 @@ struct DrawItem {
     // canvas gives all its items one depth, so its hierarchy order decides.
     float depth = 0.0f;
     std::optional<core::Rect> clipRect;  // world units
+
+    // An item of a world renderer on object: its transform, its layer and its depth.
+    static DrawItem OnObject(const core::GameObject& object, std::shared_ptr<const Mesh> mesh,
+                             std::shared_ptr<const Material> material, int sortingOrder);
 };
 
 // The items of one render, in submission order until sorted.

@@ -9,14 +9,7 @@ namespace engine::render {
 
 void MeshRenderer::CollectDrawItems(const RenderContext&, DrawList& list) {
     if (!isActiveAndEnabled() || !mesh || !material) return;
-    DrawItem item;
-    item.mesh = mesh;
-    item.material = material;
-    item.world = transform()->localToWorldMatrix();
-    item.layer = gameObject()->layer();
-    item.sortingOrder = sortingOrder;
-    item.depth = transform()->position().z;
-    list.Add(std::move(item));
+    list.Add(DrawItem::OnObject(*gameObject(), mesh, material, sortingOrder));
 }
 
 }  // namespace engine::render

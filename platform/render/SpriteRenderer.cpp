@@ -30,14 +30,7 @@ void SpriteRenderer::CollectDrawItems(const RenderContext&, DrawList& list) {
     if (!m_material) m_material = std::make_shared<Material>();
     m_material->SetMainTexture(texture);
     m_material->SetColor(color);
-    DrawItem item;
-    item.mesh = m_mesh;
-    item.material = m_material;
-    item.world = transform()->localToWorldMatrix();
-    item.layer = gameObject()->layer();
-    item.sortingOrder = sortingOrder;
-    item.depth = transform()->position().z;
-    list.Add(std::move(item));
+    list.Add(DrawItem::OnObject(*gameObject(), m_mesh, m_material, sortingOrder));
 }
 
 }  // namespace engine::render
