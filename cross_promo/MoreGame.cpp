@@ -77,22 +77,7 @@ Routine MoreGame::LoadIcon() {
 }
 
 void MoreGame::ShowIcon(std::shared_ptr<engine::render::Texture2D> texture, bool plain) {
-    if (icon) {
-        icon->SetColor({1, 1, 1, 0});
-        icon->SetTexture(std::move(texture));
-        const Ref<engine::ui::RawImage> target = icon;
-        TweenManager::Main()
-            .To([target] { return target ? target->color().a : 1.0f; },
-                [target](float a) {
-                    if (!target) return;
-                    Color c = target->color();
-                    c.a = a;
-                    target->SetColor(c);
-                },
-                1.0f, kIconFade)
-            .SetTarget(target.Get())
-            .SetGuard(target);
-    }
+    PromoImage::FadeIn(icon, std::move(texture), kIconFade);
     SetLoadingPlay(false);
     if (Loading) Loading->SetActive(false);
     // A plain picture stands in until the next activation tries again.

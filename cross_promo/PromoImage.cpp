@@ -9,6 +9,8 @@
 #include "platform/io/Resources.h"
 #include "platform/io/web/WebRequest.h"
 #include "platform/render/Texture2D.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/ui/RawImage.h"
 
 namespace colorwood {
 
@@ -79,6 +81,25 @@ std::shared_ptr<Texture2D> PromoImage::PlainPicture() {
     if (auto texture = engine::io::Resources::LoadTexture(CrossPromoData::kPlainIcon))
         return texture;
     return Texture2D::WhiteTexture();
+}
+
+void PromoImage::FadeIn(const engine::core::Ref<engine::ui::RawImage>& image,
+                        std::shared_ptr<engine::render::Texture2D> icon, float seconds) {
+    if (!image) return;
+    image->SetColor({1, 1, 1, 0});
+    image->SetTexture(std::move(icon));
+    const engine::core::Ref<engine::ui::RawImage> target = image;
+    engine::tween::TweenManager::Main()
+        .To([target] { return target ? target->color().a : 1.0f; },
+            [target](float a) {
+                if (!target) return;
+                engine::core::Color c = target->color();
+                c.a = a;
+                target->SetColor(c);
+            },
+            1.0f, seconds)
+        .SetTarget(target.Get())
+        .SetGuard(target);
 }
 
 }  // namespace colorwood

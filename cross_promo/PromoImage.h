@@ -4,10 +4,15 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
 namespace engine::render {
 class Texture2D;
+}
+
+namespace engine::ui {
+class RawImage;
 }
 
 namespace colorwood {
@@ -44,6 +49,10 @@ public:
     // The plain picture (the resource CrossPromoData::kPlainIcon), or a white texture when the
     // resources are missing.
     static std::shared_ptr<engine::render::Texture2D> PlainPicture();
+
+    // Puts icon on image, fading it in from clear over seconds (a tile's icon arriving).
+    static void FadeIn(const engine::core::Ref<engine::ui::RawImage>& image,
+                       std::shared_ptr<engine::render::Texture2D> icon, float seconds);
 };
 
 }  // namespace colorwood

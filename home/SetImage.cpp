@@ -142,22 +142,7 @@ Routine SetImage::LoadPromoIcon() {
 }
 
 void SetImage::ShowPromoIcon(std::shared_ptr<engine::render::Texture2D> texture, bool plain) {
-    if (image) {
-        image->SetColor({1, 1, 1, 0});
-        image->SetTexture(std::move(texture));
-        const Ref<engine::ui::RawImage> target = image;
-        TweenManager::Main()
-            .To([target] { return target ? target->color().a : 1.0f; },
-                [target](float a) {
-                    if (!target) return;
-                    Color c = target->color();
-                    c.a = a;
-                    target->SetColor(c);
-                },
-                1.0f, kIconFade)
-            .SetTarget(target.Get())
-            .SetGuard(target);
-    }
+    PromoImage::FadeIn(image, std::move(texture), kIconFade);
     SetLoadingPlay(false);
     SetShown(Loading, false);
     isLoading = !plain;
