@@ -85,22 +85,7 @@ GameObject* MakePageCell(GameObject* parent) {
 }
 
 // The grid container of one category: three cells to a row, growing downwards with its cells.
-GameObject* MakeGrid(GameObject* parent) {
-    RectTransform* content = RectTransform::Create("Grid", parent);
-    content->SetAnchors({0, 1}, {1, 1});
-    content->SetPivot({0.5f, 1.0f});
-    content->SetSizeDelta({0, 0});
-    auto* grid = content->gameObject()->AddComponent<engine::ui::GridLayoutGroup>();
-    grid->SetCellSize(kCell);
-    grid->SetSpacing({kSpacing, kSpacing});
-    grid->SetPadding({24, 24, 30, 30});
-    grid->SetConstraint(engine::ui::GridLayoutGroup::Constraint::FixedColumnCount);
-    grid->SetConstraintCount(3);
-    grid->SetChildAlignment(engine::ui::TextAnchor::UpperCenter);
-    auto* fitter = content->gameObject()->AddComponent<engine::ui::ContentSizeFitter>();
-    fitter->verticalFit = engine::ui::ContentSizeFitter::FitMode::PreferredSize;
-    return content->gameObject();
-}
+GameObject* MakeGrid(GameObject* parent) { return TileGrid("Grid", parent, kCell, kSpacing, {24, 24, 30, 30}); }
 
 // A glow-page tile: the page's picture on a dark card; a tap opens the glow painter.
 GameObject* MakeGlowTile(GameObject* parent, const Ref<GameManager>& owner) {

@@ -6,6 +6,8 @@
 #include "platform/io/Resources.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/EventSystem.h"
@@ -105,6 +107,24 @@ Button* FlatButton(const std::string& name, GameObject* parent, Vector2 anchor, 
     button->SetTargetGraphic(face);
     button->onClick.AddListener(std::move(onClick));
     return button;
+}
+
+GameObject* TileGrid(const std::string& name, GameObject* parent, Vector2 cellSize, float spacing,
+                     RectOffset padding, int columns) {
+    RectTransform* content = RectTransform::Create(name, parent);
+    content->SetAnchors({0, 1}, {1, 1});
+    content->SetPivot({0.5f, 1.0f});
+    content->SetSizeDelta({0, 0});
+    auto* grid = content->gameObject()->AddComponent<GridLayoutGroup>();
+    grid->SetCellSize(cellSize);
+    grid->SetSpacing({spacing, spacing});
+    grid->SetPadding(padding);
+    grid->SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount);
+    grid->SetConstraintCount(columns);
+    grid->SetChildAlignment(TextAnchor::UpperCenter);
+    auto* fitter = content->gameObject()->AddComponent<ContentSizeFitter>();
+    fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    return content->gameObject();
 }
 
 void FitSafeArea(RectTransform* panel) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/TextAnchor.h"
 
 namespace engine::core {
@@ -68,6 +69,13 @@ engine::ui::Button* FlatButton(const std::string& name, engine::core::GameObject
                                engine::core::Vector2 size, engine::core::Color color,
                                const std::string& caption, int fontSize,
                                std::function<void()> onClick);
+
+// The content of a vertical scroll view of tiles, named name under parent: stretched across the
+// top of parent, growing downwards to fit its rows of `columns` cells of cellSize, spacing apart,
+// inside padding (left, right, top, bottom).
+engine::core::GameObject* TileGrid(const std::string& name, engine::core::GameObject* parent,
+                                   engine::core::Vector2 cellSize, float spacing,
+                                   engine::ui::RectOffset padding, int columns = 3);
 
 // Fits each panel into the screen's safe area: anchor minimum = safe-area position / screen
 // size, anchor maximum = (safe-area position + safe-area size) / screen size, bottom offset 0.

@@ -62,20 +62,7 @@ ByNumberImageInfo* MakeTile(GameObject* parent, const std::string& name) {
 }
 
 GameObject* MakePage(GameObject* parent, const std::string& name) {
-    RectTransform* content = RectTransform::Create(name, parent);
-    content->SetAnchors({0, 1}, {1, 1});
-    content->SetPivot({0.5f, 1.0f});
-    content->SetSizeDelta({0, 0});
-    auto* grid = content->gameObject()->AddComponent<engine::ui::GridLayoutGroup>();
-    grid->SetCellSize(kCell);
-    grid->SetSpacing({24, 24});
-    grid->SetPadding({20, 20, 24, 40});
-    grid->SetConstraint(engine::ui::GridLayoutGroup::Constraint::FixedColumnCount);
-    grid->SetConstraintCount(3);
-    grid->SetChildAlignment(engine::ui::TextAnchor::UpperCenter);
-    auto* fitter = content->gameObject()->AddComponent<engine::ui::ContentSizeFitter>();
-    fitter->verticalFit = engine::ui::ContentSizeFitter::FitMode::PreferredSize;
-    return content->gameObject();
+    return TileGrid(name, parent, kCell, 24, {20, 20, 24, 40});
 }
 
 }  // namespace
