@@ -7,7 +7,7 @@ set -euo pipefail
 app=$1 resources=$2 work=$3 script=$4 resource=$5
 rm -rf "$work"
 mkdir -p "$work"
-cp -r "$resources" "$work/resources"
+cp -rL "$resources" "$work/resources"
 rm "$work/resources/$resource.png"
 status=0
 output=$(cd "$work" && COLORWOOD_RESOURCES="$work/resources" "$app" --headless --size 360x640 \
