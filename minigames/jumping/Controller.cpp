@@ -90,6 +90,9 @@ std::vector<GameObject*> Controller::Rows() const {
 
 void Controller::Start() {
     ResizeArea();
+    // The game shows its own coin counter; the wallet's small score panel (left up by a game
+    // that shows it) would cover the back button.
+    if (CoinsManager::instance) CoinsManager::instance->ShowScorePanel(false);
     if (CoinsScore) {
         GameObject* counter = CoinsScore->transform()->parent()
                                   ? CoinsScore->transform()->parent()->gameObject()

@@ -304,6 +304,14 @@ TEST_F(JumpingGame, AFruitPaysOneCoinHoweverOftenItsPlatformIsLandedOn) {
     EXPECT_EQ(platform->gift, Obstacle::Gift::Empty);
 }
 
+TEST_F(JumpingGame, TheWalletsScorePanelNeverCoversTheGame) {
+    CoinsManager::instance->ShowScorePanel(true);
+    engine::core::SceneManager::LoadScene("Zadid Ororid");
+    backend->RunFrames(4);
+    ASSERT_TRUE(CoinsManager::instance->ScorePanel);
+    EXPECT_FALSE(CoinsManager::instance->ScorePanel->activeSelf());
+}
+
 TEST_F(JumpingGame, AClockFillsTheBarUpToFullAndGiftsFollowTheTimeLeft) {
     game->Timevalue = 0.9f;
     game->AddTime(Controller::kClockTime);
