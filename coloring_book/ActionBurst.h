@@ -29,9 +29,10 @@ public:
     // color and Play; the twinkles of its child play at once.
     static engine::core::GameObject* Make(engine::core::Vector3 at, float templateScale);
 
-    // The zoom's share of a burst's scale, so that a burst keeps its size on screen at any
-    // zoom: the main camera's view half-height over the unzoomed one when there is a main
-    // camera (camera not null) and the unzoomed size is known (> 0), else 1.
+    // The zoom's share of a burst's scale, so that a burst seen through the zooming main camera
+    // keeps its size on screen: the main camera's view half-height over the unzoomed one when
+    // there is a main camera (camera not null) and the unzoomed size is known (> 0), else 1.
+    // The scene has no main camera yet, so today this is 1.
     static float ZoomScale(const engine::render::Camera* camera, float unzoomedViewSize);
 };
 

@@ -414,6 +414,8 @@ void DrawManager::SetBrushSize(int index) {
     const int size = BrushSizes[static_cast<std::size_t>(index)];
     _OldBrushSize = size;
     if (playMode == PlayMode::Paint || playMode == PlayMode::Pattern) {
+        // Picking a size is picking how to paint: the zoom mode ends.
+        mode = Mode::Draw;
         if (_BrushSize == size) return;
         _BrushSize = size;
         SoundManager::Play(Sound::Click2);

@@ -135,6 +135,7 @@ public:
     void SizeValue();
     // The size toggle of BrushSizes[index] was switched on. In the brush and pattern tools the
     // stroke takes the size at once; in the fill and sticker tools the brush tool comes on with it.
+    // Either way touches paint again (mode Draw).
     void SetBrushSize(int index);
     // A burst of particles at a screen position (pixels) in the color of the last action.
     void SpawEffect(engine::core::Vector3 q);

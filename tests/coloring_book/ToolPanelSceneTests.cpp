@@ -177,6 +177,12 @@ TEST_F(ToolPanel, TheThreeSizeTogglesGiveTheirSizesAndStampsOfThoseSizes) {
     EXPECT_EQ(Canvas().playMode, DrawManager::PlayMode::Paint);
     EXPECT_EQ(Canvas()._BrushSize, 40);
     EXPECT_TRUE(ToggleOf("BrushToggle")->isOn());
+    // In the zoom mode a size brings the painting back.
+    Tap("ZoomButton");
+    ASSERT_EQ(Canvas().mode, DrawManager::Mode::Zoom);
+    Tap(names[2]);
+    EXPECT_EQ(Canvas().mode, DrawManager::Mode::Draw);
+    EXPECT_EQ(Canvas()._BrushSize, 70);
 }
 
 TEST_F(ToolPanel, OneRingPerListFollowsThePick) {
@@ -326,7 +332,7 @@ TEST_F(ToolPanel, ABurstFollowsEachActionInItsColorOneAtATime) {
     EXPECT_FALSE(Canvas().effectObject);
 }
 
-TEST_F(ToolPanel, ABurstKeepsItsSizeOnScreenAtAnyZoom) {
+TEST_F(ToolPanel, TheBurstsScaleFollowsTheMainCamerasZoom) {
     Open(0, 1);
     const auto* mainCanvas = Rect("MainCanvas")->gameObject()->GetComponent<engine::ui::Canvas>();
     const float unzoomed = Rect("MainCanvas")->rect().height * 0.5f;
