@@ -1,21 +1,27 @@
 #include "coloring_book/ColoringScene.h"
 
 #include <string>
+#include <type_traits>
 
 #include "app_shell/gate/BackButton.h"
 #include "app_shell/kit/AnimatedButton.h"
 #include "app_shell/kit/SceneKit.h"
 #include "app_shell/services/ImageManager.h"
+#include "coloring_book/ActionBurst.h"
+#include "coloring_book/BrushSizePanel.h"
 #include "coloring_book/CanvasManager.h"
 #include "coloring_book/ColorPalette.h"
 #include "coloring_book/DrawManager.h"
 #include "coloring_book/SelectColor.h"
 #include "coloring_book/SelectPattern.h"
 #include "coloring_book/SelectSticker.h"
+#include "coloring_book/SelectionRing.h"
+#include "coloring_book/ToolToggleTap.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/io/Resources.h"
 #include "platform/render/Texture2D.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RawImage.h"
@@ -40,14 +46,17 @@ constexpr float kTopBarHeight = 200.0f;
 constexpr float kBottomBarHeight = 440.0f;
 constexpr float kItemSize = 130.0f;
 constexpr float kItemGap = 18.0f;
+constexpr float kToolSize = 150.0f;
+// The ring around the picked item is this much wider than the item.
+constexpr float kRingMargin = 36.0f;
 
 // A tool toggle of the bottom bar: its icon on a round face, a check that shows while it is on.
 engine::ui::Toggle* ToolToggle(const std::string& name, GameObject* parent, float x, const std::string& art,
                                engine::ui::ToggleGroup* group) {
-    RectTransform* rect = Place(name, parent, {0.5f, 0}, {x, 330}, {170, 170});
+    RectTransform* rect = Place(name, parent, {0.5f, 0}, {x, 330}, {kToolSize, kToolSize});
     engine::ui::Image* face = Picture(rect, "ButtonYellow", Color::White(), true);
-    Picture(Place("Icon", rect->gameObject(), {0.5f, 0.5f}, {0, 0}, {110, 110}), art);
-    engine::ui::Image* check = Picture(Place("Checkmark", rect->gameObject(), {1, 1}, {-25, -25}, {60, 60}), "IconCheck");
+    Picture(Place("Icon", rect->gameObject(), {0.5f, 0.5f}, {0, 0}, {98, 98}), art);
+    engine::ui::Image* check = Picture(Place("Checkmark", rect->gameObject(), {1, 1}, {-22, -22}, {54, 54}), "IconCheck");
     auto* toggle = rect->gameObject()->AddComponent<engine::ui::Toggle>();
     toggle->SetTargetGraphic(face);
     toggle->SetGraphic(check);
@@ -57,13 +66,33 @@ engine::ui::Toggle* ToolToggle(const std::string& name, GameObject* parent, floa
     return toggle;
 }
 
-// One list of the tool list: items side by side from the left edge of the viewport.
+// One list of the tool list: items side by side from the left edge of the viewport, behind
+// them the ring that marks the picked one, and the group that keeps one of its toggles on.
 RectTransform* ItemList(const std::string& name, RectTransform* viewport, int count) {
     RectTransform* list = Place(name, viewport->gameObject(), {0, 0.5f}, {0, 0}, {0, kItemSize + 40});
     list->SetPivot({0, 0.5f});
     list->SetAnchoredPosition({0, 0});
     list->SetSizeDelta({static_cast<float>(count) * (kItemSize + kItemGap) + kItemGap, kItemSize + 40});
+    RectTransform* ring =
+        Place("SelectionRing", list->gameObject(), {0, 0.5f}, {0, 0}, {kItemSize + kRingMargin, kItemSize + kRingMargin});
+    Picture(ring, "SelectionRing");
+    ring->gameObject()->SetActive(false);
+    list->gameObject()->AddComponent<SelectionRing>()->ring = Ref<RectTransform>(ring);
+    list->gameObject()->AddComponent<engine::ui::ToggleGroup>();
     return list;
+}
+
+// The toggle of an item in its list's group: on while the item is the picked one. It has no
+// look of its own (the ring shows the pick), and a locked item's toggle waits for the coins.
+engine::ui::Toggle* ItemToggle(RectTransform* item, bool locked) {
+    auto* toggle = item->gameObject()->AddComponent<engine::ui::Toggle>();
+    toggle->SetTargetGraphic(nullptr);
+    toggle->transition = engine::ui::Selectable::Transition::None;
+    toggle->toggleTransition = engine::ui::Toggle::ToggleTransition::None;
+    toggle->SetIsOnWithoutNotify(false);
+    toggle->SetInteractable(!locked);
+    toggle->SetGroup(item->gameObject()->parent()->GetComponent<engine::ui::ToggleGroup>());
+    return toggle;
 }
 
 RectTransform* ItemRect(const std::string& name, RectTransform* list, int index) {
@@ -93,7 +122,10 @@ void BuildColors(RectTransform* list, CanvasManager* manager, DrawManager* canva
         engine::ui::Image* swatch = Picture(rect, "Swatch", Color::White(), true);
         if (c.isGlitter)
             Picture(Place("Sparkle", rect->gameObject(), {0.5f, 0.5f}, {0, 0}, {80, 80}), "IconStar", Rgb(255, 255, 255, 200));
+        // The toggle takes the tap before the button, so the button's pick has the last word.
+        engine::ui::Toggle* toggle = ItemToggle(rect, c.LockedByCoin);
         auto* button = rect->gameObject()->AddComponent<SelectColor>();
+        button->toggle = Ref<engine::ui::Toggle>(toggle);
         button->_image = Ref<engine::ui::Image>(swatch);
         button->SetColor(c.color.ToColor(), c.isGlitter, static_cast<int>(i));
         button->Price = c.Price;
@@ -126,7 +158,11 @@ void FillList(RectTransform* list, const std::vector<Entry>& entries, Field pict
                         ->gameObject()
                         ->template AddComponent<engine::ui::RawImage>();
         raw->raycastTarget = false;
+        // Pattern buttons are toggles of their list's group; sticker buttons are not.
+        engine::ui::Toggle* toggle = nullptr;
+        if constexpr (std::is_same_v<Button, SelectPattern>) toggle = ItemToggle(rect, e.LockedByCoins);
         auto* button = rect->gameObject()->template AddComponent<Button>();
+        if (toggle) button->toggle = Ref<engine::ui::Toggle>(toggle);
         button->rawImage = Ref<engine::ui::RawImage>(raw);
         if (e.LockedByCoins) button->CoinsIcon = Ref<GameObject>(CoinLock(rect, e.Coins, button->PriceText));
         button->SetImage((e.*picture).Get(), static_cast<int>(i), e.LockedByCoins, e.Coins);
@@ -194,10 +230,10 @@ void BuildColoringScene(engine::core::Scene&) {
     // The tool toggles.
     GameObject* bottom = Fill("BottomBar", safe->gameObject())->gameObject();
     auto* tools = bottom->AddComponent<engine::ui::ToggleGroup>();
-    engine::ui::Toggle* brush = ToolToggle("BrushToggle", bottom, -400, "IconBrush", tools);
-    engine::ui::Toggle* fill = ToolToggle("fillToggle", bottom, -200, "IconFill", tools);
-    engine::ui::Toggle* pattern = ToolToggle("PatternToggle", bottom, 0, "IconPattern", tools);
-    engine::ui::Toggle* sticker = ToolToggle("StickerToggle", bottom, 200, "IconSticker", tools);
+    engine::ui::Toggle* brush = ToolToggle("BrushToggle", bottom, -440, "IconBrush", tools);
+    engine::ui::Toggle* fill = ToolToggle("fillToggle", bottom, -285, "IconFill", tools);
+    engine::ui::Toggle* pattern = ToolToggle("PatternToggle", bottom, -130, "IconPattern", tools);
+    engine::ui::Toggle* sticker = ToolToggle("StickerToggle", bottom, 25, "IconSticker", tools);
     canvas->BrushToggle = Ref<engine::ui::Toggle>(brush);
     canvas->fillToggle = Ref<engine::ui::Toggle>(fill);
     canvas->PatternToggle = Ref<engine::ui::Toggle>(pattern);
@@ -206,10 +242,18 @@ void BuildColoringScene(engine::core::Scene&) {
     fill->onValueChanged.AddListener([draw](bool on) { if (draw) draw->Fill(on); });
     pattern->onValueChanged.AddListener([draw](bool on) { if (draw) draw->PatternMode(on); });
     sticker->onValueChanged.AddListener([draw](bool on) { if (draw) draw->StickerMode(on); });
-    MakeButton("SizeButton", bottom, {0.5f, 0}, {400, 330}, {170, 170}, "ButtonBlue", "Size",
-               [draw] {
-                   if (draw) draw->SizeValue();
-               });
+    for (auto [toggle, op] : {std::pair{brush, &DrawManager::Brush}, std::pair{fill, &DrawManager::Fill},
+                              std::pair{pattern, &DrawManager::PatternMode}, std::pair{sticker, &DrawManager::StickerMode}})
+        toggle->gameObject()->AddComponent<ToolToggleTap>()->onTap = [draw, op] {
+            if (draw) (draw.Get()->*op)(true);
+        };
+    canvas->BrushSizePanel = Ref<RectTransform>(BrushSizePanel::Make(bottom, {310, 330}, canvas));
+
+    // The burst of stars after each action, in canvas units on the screen.
+    const Ref<engine::ui::Canvas> mainCanvas(root->GetComponent<engine::ui::Canvas>());
+    canvas->Effect = [mainCanvas](engine::core::Vector3 at) {
+        return ActionBurst::Make(at, mainCanvas ? mainCanvas->scaleFactor() : 1.0f);
+    };
 
     // The item list: colors, patterns and stickers in one scroll view.
     RectTransform* list = Place("ToolsScrollRect", bottom, {0.5f, 0}, {0, 120}, {1040, kItemSize + 60});

@@ -9,18 +9,23 @@
 #include "app_shell/services/Globale.h"
 #include "app_shell/services/SceneSwitch.h"
 #include "app_shell/sound/SoundManager.h"
+#include "coloring_book/ActionBurst.h"
 #include "coloring_book/PaintShader.h"
 #include "coloring_book/TextureStore.h"
 #include "drawing_lib/DrawPoints.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Transform.h"
+#include "platform/fx/ParticleSystem.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventData.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
@@ -33,6 +38,7 @@
 namespace colorwood {
 
 using engine::core::Color;
+using engine::core::GameObject;
 using engine::core::Log;
 using engine::core::Ref;
 using engine::core::Vector2;
@@ -43,8 +49,6 @@ using engine::ui::RectTransform;
 Ref<DrawManager> DrawManager::instance;
 
 namespace {
-
-constexpr int kBrushSizes[3] = {25, 40, 70};
 
 TelvaDrawing::Vector3 ToDrawing(Vector3 v) { return {v.x, v.y, v.z}; }
 Vector3 FromDrawing(TelvaDrawing::Vector3 v) { return {v.x, v.y, v.z}; }
@@ -208,6 +212,7 @@ void DrawManager::MouseDown(Vector2 screen) {
     case PlayMode::Sticker:
         valideSticker(q);
         SoundManager::Play(Sound::FinishDrawing);
+        SpawEffect({screen.x, screen.y, 0});
         break;
     case PlayMode::Fill:
         break;
@@ -235,7 +240,10 @@ void DrawManager::MouseUp(Vector2 screen) {
             m_canvas.Fill();
             Snapshot();
         }
-        if (playMode != PlayMode::Sticker) SoundManager::Play(Sound::FinishDrawing);
+        if (playMode != PlayMode::Sticker) {
+            SoundManager::Play(Sound::FinishDrawing);
+            SpawEffect({screen.x, screen.y, 0});
+        }
     }
     isDraging = false;
 }
@@ -392,11 +400,64 @@ void DrawManager::SizeValue() {
     if (playMode == PlayMode::Fill || playMode == PlayMode::Sticker) return;
     int next = 0;
     for (int i = 0; i < 3; ++i)
-        if (_BrushSize == kBrushSizes[i]) next = (i + 1) % 3;
-    _BrushSize = _OldBrushSize = kBrushSizes[next];
-    if (static_cast<std::size_t>(next) < BrushSizeToggles.size() && BrushSizeToggles[static_cast<std::size_t>(next)])
-        BrushSizeToggles[static_cast<std::size_t>(next)]->SetIsOn(true);
+        if (_BrushSize == BrushSizes[static_cast<std::size_t>(i)]) next = (i + 1) % 3;
+    _BrushSize = _OldBrushSize = BrushSizes[static_cast<std::size_t>(next)];
+    // The toggle shows the size; it tells nobody, as the size is already taken.
+    if (BrushSizePanel && next < BrushSizePanel->gameObject()->childCount())
+        if (auto* toggle = BrushSizePanel->gameObject()->GetChild(next)->GetComponent<engine::ui::Toggle>())
+            toggle->SetIsOnWithoutNotify(true);
     SoundManager::Play(Sound::Click2);
+}
+
+void DrawManager::SetBrushSize(int index) {
+    if (index < 0 || index >= static_cast<int>(BrushSizes.size())) return;
+    const int size = BrushSizes[static_cast<std::size_t>(index)];
+    _OldBrushSize = size;
+    if (playMode == PlayMode::Paint || playMode == PlayMode::Pattern) {
+        // Picking a size is picking how to paint: the zoom mode ends.
+        mode = Mode::Draw;
+        if (_BrushSize == size) return;
+        _BrushSize = size;
+        SoundManager::Play(Sound::Click2);
+        return;
+    }
+    // A size is a brush: from the fill or the sticker tool it brings the brush, with its sound.
+    if (BrushToggle) BrushToggle->SetIsOn(true);
+    Brush(true);
+}
+
+engine::core::Color DrawManager::EffectColor() const {
+    const Texture2D* picture = playMode == PlayMode::Sticker   ? m_stickerTexture.get()
+                               : playMode == PlayMode::Pattern ? m_patternTexture.get()
+                                                               : nullptr;
+    if (!picture || picture->IsEmpty() || !picture->isReadable()) return _color;
+    Color centre = picture->GetPixel(picture->width() / 2, picture->height() / 2);
+    // A see-through centre would give invisible stars: the current color then.
+    if (centre.a < 0.5f) return _color;
+    centre.a = 1.0f;
+    return centre;
+}
+
+void DrawManager::SpawEffect(Vector3 q) {
+    if (effectObject) {
+        effectObject->SetActive(false);
+        engine::core::Object::Destroy(effectObject.Get());
+    }
+    effectObject = {};
+    GameObject* burst = Effect ? Effect(q) : nullptr;
+    if (!burst) return;
+    // The unzoomed view of the main camera shows the whole main canvas.
+    auto* mainCanvas = _CustomSize ? _CustomSize->gameObject()->GetComponentInParent<engine::ui::Canvas>() : nullptr;
+    if (mainCanvas) mainCanvas = mainCanvas->rootCanvas();
+    const float unzoomed = mainCanvas && mainCanvas->rectTransform() ? mainCanvas->rectTransform()->rect().height * 0.5f : 0.0f;
+    const float s = burst->transform()->localScale().x * ActionBurst::ZoomScale(engine::render::Camera::main(), unzoomed);
+    burst->transform()->SetLocalScale({s, s, 1});
+    if (auto* stars = burst->GetComponent<engine::fx::ParticleSystem>()) {
+        stars->startColorMin = stars->startColorMax = EffectColor();
+        stars->Play();
+    }
+    effectObject = Ref<GameObject>(burst);
+    engine::core::Object::Destroy(burst, EffectSeconds);
 }
 
 float DrawManager::ScrollTarget(float itemX, float contentWidth, float viewportWidth) {
@@ -462,6 +523,8 @@ void DrawManager::Valide() {
     m_shareTexture->Apply();
     if (ShareDisplay) ShareDisplay->SetTexture(m_shareTexture);
     if (SharePanel) SharePanel->SetActive(true);
+    // The finish panel shows the picture alone.
+    if (effectObject) effectObject->SetActive(false);
 }
 
 void DrawManager::BackToGamePlay() {

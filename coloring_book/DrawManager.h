@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -50,6 +51,11 @@ public:
 
     static engine::core::Ref<DrawManager> instance;
 
+    // The brush sizes in pixels, in the order of the size panel's toggles.
+    static constexpr std::array<int, 3> BrushSizes{25, 40, 70};
+    // Seconds a particle burst lives.
+    static constexpr float EffectSeconds = 1.5f;
+
     // Tool state.
     PlayMode playMode = PlayMode::Paint;
     Mode mode = Mode::Draw;
@@ -82,7 +88,8 @@ public:
     engine::core::Ref<engine::ui::Toggle> fillToggle;
     engine::core::Ref<engine::ui::Toggle> PatternToggle;
     engine::core::Ref<engine::ui::Toggle> StickerToggle;
-    std::vector<engine::core::Ref<engine::ui::Toggle>> BrushSizeToggles;  // 25, 40, 70
+    // The size panel: its first three children are the toggles of BrushSizes, in order.
+    engine::core::Ref<engine::ui::RectTransform> BrushSizePanel;
     engine::core::Ref<AnimatedButton> UndoButton;
     engine::core::Ref<AnimatedButton> RedoButton;
     engine::core::Ref<engine::ui::ScrollRect> ToolsScrollRect;
@@ -96,6 +103,11 @@ public:
     std::function<void()> BuildStickers;
     // Picks the first color without sound (the first color button's Set).
     std::function<void()> PickFirstColor;
+    // The particle burst template: a new burst at a screen position (pixels), or null. Its
+    // object's scale is the template scale.
+    std::function<engine::core::GameObject*(engine::core::Vector3)> Effect;
+    // The running burst, empty once it is gone.
+    engine::core::Ref<engine::core::GameObject> effectObject;
     // The glitter's sparkle texture.
     std::shared_ptr<engine::render::Texture2D> glitterTexture;
 
@@ -121,6 +133,12 @@ public:
     void Brush2();
     void SetTools(ToolsType type);
     void SizeValue();
+    // The size toggle of BrushSizes[index] was switched on. In the brush and pattern tools the
+    // stroke takes the size at once; in the fill and sticker tools the brush tool comes on with it.
+    // Either way touches paint again (mode Draw).
+    void SetBrushSize(int index);
+    // A burst of particles at a screen position (pixels) in the color of the last action.
+    void SpawEffect(engine::core::Vector3 q);
 
     // Picked items; item is the picked button's rectangle, brought into view.
     void SetColor(engine::core::Color color, engine::ui::RectTransform* item);
@@ -177,6 +195,7 @@ private:
     void RefreshHistoryButtons();
     static void SetInteractable(const engine::core::Ref<AnimatedButton>& button, bool on);
     void Leave(const char* scene);
+    engine::core::Color EffectColor() const;
 
     PaintCanvas m_canvas;
     UndoHistory m_history;

@@ -7,6 +7,7 @@
 #include "coins/UnlockRegistry.h"
 #include "coloring_book/CanvasManager.h"
 #include "coloring_book/DrawManager.h"
+#include "coloring_book/SelectionRing.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Image.h"
@@ -52,6 +53,7 @@ void SelectColor::Pick() {
     }
     canvas->_color = _color;
     if (toggle) toggle->SetIsOnWithoutNotify(true);
+    SelectionRing::Follow(rect);
 }
 
 void SelectColor::OnClick() {

@@ -5,6 +5,7 @@
 #include "coins/UnlockRegistry.h"
 #include "coloring_book/CanvasManager.h"
 #include "coloring_book/DrawManager.h"
+#include "coloring_book/SelectionRing.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
@@ -25,7 +26,9 @@ void SelectPattern::OnClick(bool withSound) {
     canvas->mode = DrawManager::Mode::Draw;
     if (withSound) SoundManager::PlayClip(&SoundManager::onClickSound2);
     if (toggle) toggle->SetIsOnWithoutNotify(true);
-    canvas->SetPatterne(texture, gameObject()->GetComponent<engine::ui::RectTransform>());
+    auto* rect = gameObject()->GetComponent<engine::ui::RectTransform>();
+    SelectionRing::Follow(rect);
+    canvas->SetPatterne(texture, rect);
     canvas->SetTools(DrawManager::ToolsType::Pattern);
 }
 

@@ -5,6 +5,7 @@
 #include "coins/UnlockRegistry.h"
 #include "coloring_book/CanvasManager.h"
 #include "coloring_book/DrawManager.h"
+#include "coloring_book/SelectionRing.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/RectTransform.h"
@@ -39,6 +40,7 @@ void SelectSticker::OnClick(bool withSound) {
         }
     }
     if (rect) rect->SetAnchoredPosition({rect->anchoredPosition().x, rect->anchoredPosition().y + kRaise});
+    SelectionRing::Follow(rect);
     canvas->SetSticker(texture, rect);
     Selected = true;
     canvas->SetTools(DrawManager::ToolsType::Sticker);

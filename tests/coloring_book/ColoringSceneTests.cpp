@@ -362,7 +362,7 @@ TEST_F(ColoringScene, AnUnreadableSavedPictureOpensAsLineArtAndIsKeptAside) {
     EXPECT_EQ(*engine::io::File::ReadAllBytes(ArtFile("0_image_1") + ".unreadable"), broken);
 }
 
-TEST_F(ColoringScene, TrashSizeZoomAndFinishButtons) {
+TEST_F(ColoringScene, TrashZoomAndFinishButtons) {
     Launch();
     Open(0, 1);
     TapPicture(4, 4);
@@ -371,23 +371,6 @@ TEST_F(ColoringScene, TrashSizeZoomAndFinishButtons) {
     backend->RunSeconds(0.4);
     EXPECT_EQ(Picture(), Canvas().canvas().MaskTex()->GetPixels32()) << "the plain line art again";
     EXPECT_FALSE(Canvas().UndoButton->interactable) << "the cleared picture is the new start";
-
-    // The brush sizes cycle 70, 25, 40, 70 in the brush tool and stay put in the fill tool.
-    ASSERT_TRUE(backend->Tap("SizeButton"));
-    backend->RunSeconds(0.3);
-    EXPECT_EQ(Canvas()._OldBrushSize, 70) << "ignored in the fill tool";
-    ASSERT_TRUE(backend->Tap("BrushToggle"));
-    backend->RunSeconds(0.3);
-    for (int expected : {25, 40, 70, 25}) {
-        ASSERT_TRUE(backend->Tap("SizeButton"));
-        backend->RunSeconds(0.3);
-        EXPECT_EQ(Canvas()._BrushSize, expected);
-    }
-    ASSERT_TRUE(backend->Tap("fillToggle"));
-    backend->RunSeconds(0.3);
-    ASSERT_TRUE(backend->Tap("BrushToggle"));
-    backend->RunSeconds(0.3);
-    EXPECT_EQ(Canvas()._BrushSize, 25) << "the brush keeps the size chosen before the fill";
 
     // The zoom mode stops painting until a tool is chosen again.
     ASSERT_TRUE(backend->Tap("ZoomButton"));
