@@ -51,6 +51,12 @@ protected:
         backend->RunSeconds(12.0);
         ASSERT_TRUE(Painter::instance);
         ASSERT_FALSE(Painter::instance->WaitPanel->activeSelf());
+        // The zoom hint of the first opening waits for its button.
+        if (Painter::instance->ZoomtutoPanel->activeSelf()) {
+            ASSERT_TRUE(backend->Tap("ZoomtutoOkButton"));
+            backend->RunSeconds(0.3);
+            ASSERT_FALSE(Painter::instance->ZoomtutoPanel->activeSelf());
+        }
     }
 
     bool Locked(const std::string& name) {
