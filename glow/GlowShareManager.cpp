@@ -50,8 +50,9 @@ void GlowShareManager::SavedEvent::Raise(const std::string& result) {
     // A copy, so a handler may subscribe or unsubscribe while the event runs.
     const std::vector<std::pair<int, Handler>> handlers = m_handlers;
     for (const auto& [id, handler] : handlers) {
-        const bool stillThere = std::any_of(m_handlers.begin(), m_handlers.end(),
-                                            [id = id](const auto& entry) { return entry.first == id; });
+        const bool stillThere =
+            std::any_of(m_handlers.begin(), m_handlers.end(),
+                        [id = id](const auto& entry) { return entry.first == id; });
         if (stillThere && handler) handler(result);
     }
 }
@@ -79,7 +80,9 @@ std::shared_ptr<engine::render::Texture2D> GlowShareManager::Picture() const {
 void GlowShareManager::SaveToGallery() {
     if (!Permission::HasUserAuthorizedPermission(Permission::kExternalStorageWrite)) {
         Permission::RequestUserPermission(Permission::kExternalStorageWrite);
-        Log::Info("Glow painting: asked for the permission to save pictures; save again once it is given");
+        Log::Info(
+            "Glow painting: asked for the permission to save pictures; save again once it is "
+            "given");
         return;
     }
     SaveImage(Picture(), ShareNames::GlowGalleryName(clock()), "png");
@@ -126,8 +129,10 @@ engine::core::Routine GlowShareManager::Save(std::vector<std::uint8_t> bytes, st
             } else {
                 bool saved = false;
                 engine::plugins::PhotoGallery::SaveImageFileToGallery(
-                    path, kAlbum, NameOf(path), [&saved](bool ok, const std::string&) { saved = ok; });
-                answer = saved ? static_cast<int>(SaveStatus::SAVED) : static_cast<int>(SaveStatus::DENIED);
+                    path, kAlbum, NameOf(path),
+                    [&saved](bool ok, const std::string&) { saved = ok; });
+                answer = saved ? static_cast<int>(SaveStatus::SAVED)
+                               : static_cast<int>(SaveStatus::DENIED);
             }
             if (answer < 0 || answer > static_cast<int>(SaveStatus::TIMEOUT)) {
                 Log::Error(std::string(kWho) + ": the gallery answered " + std::to_string(answer) +
@@ -139,9 +144,15 @@ engine::core::Routine GlowShareManager::Save(std::vector<std::uint8_t> bytes, st
         co_await engine::core::WaitForSecondsRealtime{kTrySeconds};
     }
     switch (status) {
-        case SaveStatus::DENIED: Finish("DENIED"); break;
-        case SaveStatus::TIMEOUT: Finish("TIMEOUT"); break;
-        default: Finish(path); break;
+        case SaveStatus::DENIED:
+            Finish("DENIED");
+            break;
+        case SaveStatus::TIMEOUT:
+            Finish("TIMEOUT");
+            break;
+        default:
+            Finish(path);
+            break;
     }
 }
 

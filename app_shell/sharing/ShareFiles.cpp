@@ -31,8 +31,8 @@ const char* ShareFiles::Extension(ImageType type) {
     return type == ImageType::Png ? ".png" : ".jpg";
 }
 
-std::optional<std::vector<std::uint8_t>> ShareFiles::Encode(const engine::render::Texture2D& texture,
-                                                            ImageType type, std::string& error) {
+std::optional<std::vector<std::uint8_t>> ShareFiles::Encode(
+    const engine::render::Texture2D& texture, ImageType type, std::string& error) {
     if (texture.IsEmpty()) {
         error = "the picture is empty";
         return std::nullopt;
@@ -48,7 +48,8 @@ std::optional<std::vector<std::uint8_t>> ShareFiles::Encode(const engine::render
     std::span<const engine::core::Color32> pixels = texture.Pixels();
     for (int y = 0; y < image.height; ++y) {
         // Texture rows run bottom up, file rows top down.
-        const engine::core::Color32* source = pixels.data() + static_cast<std::size_t>(y) * image.width;
+        const engine::core::Color32* source =
+            pixels.data() + static_cast<std::size_t>(y) * image.width;
         std::uint8_t* target =
             image.rgba.data() + static_cast<std::size_t>(image.height - 1 - y) * image.width * 4;
         for (int x = 0; x < image.width; ++x) {

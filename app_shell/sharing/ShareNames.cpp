@@ -70,8 +70,8 @@ std::string ShareNames::GlowGalleryName(const LocalTime& t) {
 std::string ShareNames::GlowShareFile(const LocalTime& t) {
     char year[16];
     std::snprintf(year, sizeof year, "%04d", t.year < 0 ? 0 : t.year % 10000);
-    return Two(t.day) + "-" + Two(t.month) + "-" + year + "_" + Two(t.hour) + "-" +
-           Two(t.minute) + "-" + Two(t.second) + std::string(kShareSuffix);
+    return Two(t.day) + "-" + Two(t.month) + "-" + year + "_" + Two(t.hour) + "-" + Two(t.minute) +
+           "-" + Two(t.second) + std::string(kShareSuffix);
 }
 
 bool ShareNames::IsShareLeftover(std::string_view fileName) {

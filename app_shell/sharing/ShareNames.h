@@ -13,12 +13,12 @@ class ShareNames {
 public:
     // A moment of the device's local time, as a person reads it off a clock.
     struct LocalTime {
-        int year = 2000;   // full year, e.g. 2025
-        int month = 1;     // 1-12
-        int day = 1;       // 1-31
-        int hour = 0;      // 0-23
-        int minute = 0;    // 0-59
-        int second = 0;    // 0-59 (60 for a leap second)
+        int year = 2000;  // full year, e.g. 2025
+        int month = 1;    // 1-12
+        int day = 1;      // 1-31
+        int hour = 0;     // 0-23
+        int minute = 0;   // 0-59
+        int second = 0;   // 0-59 (60 for a leap second)
 
         // The current local time of the device.
         static LocalTime Now();

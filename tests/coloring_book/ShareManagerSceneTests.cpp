@@ -30,7 +30,8 @@ constexpr ShareNames::LocalTime kMoment{2025, 8, 4, 15, 7, 9};
 
 std::vector<std::string> Names(const std::string& folder) {
     std::vector<std::string> names;
-    for (const std::string& path : Directory::ListFiles(folder).value_or(std::vector<std::string>{}))
+    for (const std::string& path :
+         Directory::ListFiles(folder).value_or(std::vector<std::string>{}))
         names.push_back(path.substr(path.find_last_of('/') + 1));
     return names;
 }
@@ -57,7 +58,8 @@ protected:
         Globale::SelectedImageID = 1;
         engine::AppRuntime::SwitchScene("Coloring");
         ASSERT_TRUE(RunUntilScene("Coloring"));
-        for (int i = 0; i < 240 && !(DrawManager::instance && DrawManager::instance->StarDrawing); ++i)
+        for (int i = 0; i < 240 && !(DrawManager::instance && DrawManager::instance->StarDrawing);
+             ++i)
             backend->RunFrames(1);
         ASSERT_TRUE(DrawManager::instance && DrawManager::instance->StarDrawing);
         backend->RunFrames(2);
@@ -108,6 +110,17 @@ TEST_F(FinishPanel, TwoSavesInOneSecondKeepBothPictures) {
     EXPECT_FALSE(MessageShown());
 }
 
+TEST_F(FinishPanel, AMutedSaveIsSavedWithoutASound) {
+    Finish();
+    ASSERT_TRUE(SoundManager::instance);
+    SoundManager::instance->Muet = true;
+    Press("SaveToGalleryButton");
+    SoundManager::instance->Muet = false;
+    EXPECT_EQ(Played("PhotoSaved"), 0);
+    EXPECT_EQ(Names(Album()), std::vector<std::string>{"My Art 030709040825.png"});
+    EXPECT_EQ(Message(), "Saved in My Art");
+}
+
 TEST_F(FinishPanel, AFailedSaveSaysSoWithoutTheSuccessSound) {
     // A file where the Pictures folder should be: the album cannot be made.
     ASSERT_TRUE(Directory::Create(dir.string()));
@@ -123,12 +136,33 @@ TEST_F(FinishPanel, AFailedSaveSaysSoWithoutTheSuccessSound) {
 
 TEST_F(FinishPanel, APictureTheGalleryCannotReadIsSavedAsAPlainCopy) {
     Finish();
+    const auto original = ShareManager::instance->SharedTexture->GetPixels32();
+    const int w = ShareManager::instance->SharedTexture->width();
+    const int h = ShareManager::instance->SharedTexture->height();
     ShareManager::instance->SharedTexture->Apply(true);  // no longer readable on the CPU
     Press("SaveToGalleryButton");
     EXPECT_TRUE(Logged("saving a plain copy"));
     EXPECT_EQ(Played("PhotoSaved"), 1);
     EXPECT_EQ(Names(Album()), std::vector<std::string>{"My Art 030709040825.png"});
     EXPECT_TRUE(ShareManager::instance->SharedTexture->isReadable());
+    // The copy is the picture, pixel for pixel (the file's rows run top first).
+    const auto bytes = File::ReadAllBytes(Album() + "/My Art 030709040825.png");
+    ASSERT_TRUE(bytes);
+    const auto image = engine::io::PngCodec::Decode(*bytes, 4096, nullptr);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width, w);
+    ASSERT_EQ(image->height, h);
+    int differing = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const auto& want = original[static_cast<std::size_t>(y) * w + x];
+            const std::uint8_t* got =
+                image->rgba.data() + (static_cast<std::size_t>(h - 1 - y) * w + x) * 4;
+            if (got[0] != want.r || got[1] != want.g || got[2] != want.b || got[3] != want.a)
+                ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(FinishPanel, NoPictureIsNeitherSavedNorShared) {
@@ -156,7 +190,9 @@ TEST_F(FinishPanel, TwoSharesLeaveOnlyTheSecondShareFileAndTheChildsFiles) {
     std::vector<std::string> names = Names(data);
     for (const char* kept : {"holiday.png", "0_image_1.png"})
         EXPECT_NE(std::find(names.begin(), names.end(), kept), names.end()) << kept;
-    std::erase_if(names, [](const std::string& n) { return n.find("_My Shared Art.png") == std::string::npos; });
+    std::erase_if(names, [](const std::string& n) {
+        return n.find("_My Shared Art.png") == std::string::npos;
+    });
     EXPECT_EQ(names, std::vector<std::string>{"030710040825_My Shared Art.png"});
     const auto shown = ShareSheet::Shown();
     ASSERT_EQ(shown.size(), 2u);
@@ -167,7 +203,8 @@ TEST_F(FinishPanel, TwoSharesLeaveOnlyTheSecondShareFileAndTheChildsFiles) {
 TEST_F(FinishPanel, TheManagerIsGoneWithItsScene) {
     Finish();
     Press("BackToGamePlayButton");
-    EXPECT_FALSE(ShareManager::instance->SharedTexture) << "the panel closed gives the picture back";
+    EXPECT_FALSE(ShareManager::instance->SharedTexture)
+        << "the panel closed gives the picture back";
     engine::AppRuntime::SwitchScene("Game");
     ASSERT_TRUE(RunUntilScene("Game"));
     backend->RunFrames(2);

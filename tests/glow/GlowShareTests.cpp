@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -100,7 +99,9 @@ protected:
         auto* nuro = object->AddComponent<NuroNative>();
         manager = object->AddComponent<GlowShareManager>();
         manager->nuro = engine::core::Ref<NuroNative>(nuro);
-        auto* image = engine::ui::RectTransform::Create("ShareImage")->gameObject()->AddComponent<engine::ui::RawImage>();
+        auto* image = engine::ui::RectTransform::Create("ShareImage")
+                          ->gameObject()
+                          ->AddComponent<engine::ui::RawImage>();
         auto picture = std::make_shared<engine::render::Texture2D>(4, 3);
         picture->Fill({30, 200, 255, 255});
         picture->Apply();
@@ -265,7 +266,8 @@ TEST_F(GlowShare, TwoSharesLeaveOnlyTheSecondShareFile) {
     backend->RunSeconds(0.3);
     const auto shown = engine::plugins::ShareSheet::Shown();
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1].files, std::vector<std::string>{Data() + "/04-08-2025_03-07-09_My Shared Art.png"});
+    EXPECT_EQ(shown[1].files,
+              std::vector<std::string>{Data() + "/04-08-2025_03-07-09_My Shared Art.png"});
     EXPECT_FALSE(File::Exists(Data() + "/04-08-2025_15-07-09_My Shared Art.png"));
     EXPECT_TRUE(File::Exists(Data() + "/04-08-2025_03-07-09_My Shared Art.png"));
     EXPECT_TRUE(File::Exists(Data() + "/GlowImage/album_0_image_0.png"));

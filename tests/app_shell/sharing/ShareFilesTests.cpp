@@ -29,7 +29,8 @@ using engine::render::Texture2D;
 
 std::vector<std::string> Names(const std::string& folder) {
     std::vector<std::string> names;
-    for (const std::string& path : Directory::ListFiles(folder).value_or(std::vector<std::string>{})) {
+    for (const std::string& path :
+         Directory::ListFiles(folder).value_or(std::vector<std::string>{})) {
         names.push_back(path.substr(path.find_last_of('/') + 1));
     }
     return names;
@@ -51,11 +52,10 @@ Texture2D TwoRows() {
 class ShareFolder : public testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"0_image_1.png", "0_display_1.png", "holiday.png", "notes.txt",
-                                 "My Shared Art.png", "030709040825_My Shared Art.png.bak",
-                                 "030709040825_My Shared Art.png",
-                                 "04-08-2025_15-07-09_My Shared Art.png",
-                                 "My Art 03-07-09_04-08-25.png"}) {
+        for (const char* name :
+             {"0_image_1.png", "0_display_1.png", "holiday.png", "notes.txt", "My Shared Art.png",
+              "030709040825_My Shared Art.png.bak", "030709040825_My Shared Art.png",
+              "04-08-2025_15-07-09_My Shared Art.png", "My Art 03-07-09_04-08-25.png"}) {
             folder.Write(name, "bytes");
         }
         // A subfolder whose name and contents look like share files is left alone.
@@ -71,8 +71,8 @@ TEST_F(ShareFolder, OnlyTheEarlierShareFilesGo) {
     EXPECT_EQ(ShareFiles::DeleteEarlierShares(folder.Path()), 3);
     EXPECT_EQ(Names(folder.Path()),
               (std::vector<std::string>{"030709040825_My Shared Art.png.bak", "0_display_1.png",
-                                        "0_image_1.png", "My Shared Art.png",
-                                        "holiday.png", "notes.txt"}));
+                                        "0_image_1.png", "My Shared Art.png", "holiday.png",
+                                        "notes.txt"}));
     EXPECT_TRUE(File::Exists(folder / "GlowImage/album_0_image_0.png"));
     EXPECT_TRUE(File::Exists(folder / "GlowImage/030709040825_My Shared Art.png"));
     EXPECT_TRUE(File::Exists(folder / "111111111111_My Shared Art.png/keep.png"));
@@ -82,16 +82,18 @@ TEST_F(ShareFolder, OnlyTheEarlierShareFilesGo) {
 
 TEST_F(ShareFolder, TwoSharesInARowLeaveOnlyTheSecond) {
     const Texture2D picture = TwoRows();
-    ASSERT_TRUE(ShareFiles::WriteShareFile(&picture, folder.Path(), "010101010125_My Shared Art.png",
-                                           "Test"));
-    const auto second =
-        ShareFiles::WriteShareFile(&picture, folder.Path(), "020202020225_My Shared Art.png", "Test");
+    ASSERT_TRUE(ShareFiles::WriteShareFile(&picture, folder.Path(),
+                                           "010101010125_My Shared Art.png", "Test"));
+    const auto second = ShareFiles::WriteShareFile(&picture, folder.Path(),
+                                                   "020202020225_My Shared Art.png", "Test");
     ASSERT_TRUE(second);
     EXPECT_EQ(*second, folder / "020202020225_My Shared Art.png");
     const std::vector<std::string> names = Names(folder.Path());
     EXPECT_EQ(std::count_if(names.begin(), names.end(),
-                            [](const std::string& n) { return n.find("_My Shared Art.png") != std::string::npos &&
-                                                              n.find(".bak") == std::string::npos; }),
+                            [](const std::string& n) {
+                                return n.find("_My Shared Art.png") != std::string::npos &&
+                                       n.find(".bak") == std::string::npos;
+                            }),
               1);
     EXPECT_TRUE(File::Exists(folder / "0_image_1.png"));
     EXPECT_TRUE(File::Exists(folder / "holiday.png"));
@@ -110,7 +112,8 @@ TEST(ShareFiles, AWriteThatFailsSaysSoAndGivesNoPath) {
     engine::core::LogCapture log;
     const Texture2D picture = TwoRows();
     // No such folder: the write fails.
-    EXPECT_FALSE(ShareFiles::WriteShareFile(&picture, folder / "missing", "x_My Shared Art.png", "Coloring"));
+    EXPECT_FALSE(ShareFiles::WriteShareFile(&picture, folder / "missing", "x_My Shared Art.png",
+                                            "Coloring"));
     EXPECT_TRUE(log.Contains("Coloring: nothing to share, the picture was not written"));
     // No picture, or an empty one.
     EXPECT_FALSE(ShareFiles::WriteShareFile(nullptr, folder.Path(), "a.png", "Coloring"));

@@ -27,7 +27,7 @@ TEST(ShareNames, TheTwelveHourClock) {
         const char* compact;
     };
     // Midnight and noon read 12; the hour is always two digits.
-    const Case cases[] = {{0, "120000010100"}, {1, "010000010100"}, {11, "110000010100"},
+    const Case cases[] = {{0, "120000010100"},  {1, "010000010100"},  {11, "110000010100"},
                           {12, "120000010100"}, {13, "010000010100"}, {23, "110000010100"}};
     for (const Case& c : cases) {
         EXPECT_EQ(ShareNames::Compact({2000, 1, 1, c.hour, 0, 0}), c.compact) << "hour " << c.hour;
