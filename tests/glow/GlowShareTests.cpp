@@ -276,3 +276,30 @@ TEST_F(GlowShare, TwoSharesLeaveOnlyTheSecondShareFile) {
 
 }  // namespace
 }  // namespace colorwood::glow
+
+namespace colorwood::glow {
+namespace {
+
+// Without any glow canvas behind the bridge the desktop still adds the file to the gallery
+// itself, and reports the real outcome.
+TEST_F(GlowShare, WithoutAGlowCanvasTheFileStillGoesToTheGallery) {
+    JavaClassRegistry::Unregister(GlowPaint::kClassName);
+    engine::core::Object::Destroy(object);
+    backend->RunFrames(1);
+    Build();
+    ASSERT_FALSE(manager->nuro->Exists());
+    manager->SaveToGallery();
+    backend->RunSeconds(0.7);
+    EXPECT_EQ(manager->lastResult(), SavedPath());
+    const std::string album = (root / "Pictures" / "My Art").string();
+    EXPECT_TRUE(File::Exists(album + "/My Art 03-07-09_04-08-25.png"));
+    // A gallery that cannot take it: a file where the Pictures folder should be.
+    engine::plugins::PhotoGallery::SetPicturesFolder((root / "blocked").string());
+    ASSERT_TRUE(File::WriteAllText((root / "blocked").string(), "not a folder"));
+    manager->SaveToGallery();
+    backend->RunSeconds(0.7);
+    EXPECT_EQ(manager->lastResult(), "DENIED");
+}
+
+}  // namespace
+}  // namespace colorwood::glow
