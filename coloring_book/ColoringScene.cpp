@@ -17,6 +17,7 @@
 #include "coloring_book/SelectSticker.h"
 #include "coloring_book/SelectionRing.h"
 #include "coloring_book/ToolToggleTap.h"
+#include "coloring_book/ShareManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/io/Resources.h"
@@ -300,10 +301,19 @@ void BuildColoringScene(engine::core::Scene&) {
     canvas->ShareDisplay = Ref<engine::ui::RawImage>(shown->gameObject()->AddComponent<engine::ui::RawImage>());
     MakeButton("BackToGamePlayButton", share->gameObject(), {0.5f, 0.5f}, {-250, -560}, {150, 150}, "IconBack", "",
                [draw] { if (draw) draw->BackToGamePlay(); }, true);
+    auto* sharing = root->AddComponent<ShareManager>();
+    canvas->shareManager = Ref<ShareManager>(sharing);
+    const Ref<ShareManager> sharer(sharing);
     MakeButton("SaveToGalleryButton", share->gameObject(), {0.5f, 0.5f}, {0, -560}, {150, 150}, "IconSave", "",
-               [draw] { if (draw) draw->SaveToGallery(); });
+               [sharer] { if (sharer) sharer->SaveToGallery(); });
     MakeButton("ShareMyArtButton", share->gameObject(), {0.5f, 0.5f}, {250, -560}, {150, 150}, "IconShare", "",
-               [draw] { if (draw) draw->ShareMyArt(); });
+               [sharer] { if (sharer) sharer->ShareYourArt(true); });
+    // What became of a save or a share, for a few seconds above the buttons.
+    RectTransform* said = Place("ShareMessage", share->gameObject(), {0.5f, 0.5f}, {0, -420}, {900, 110});
+    Paint(said, Rgb(255, 255, 255, 230));
+    sharing->Message = Ref<engine::ui::Text>(Label(said->gameObject(), "", 56, Rgb(90, 60, 140)));
+    sharing->MessageBox = Ref<GameObject>(said->gameObject());
+    said->gameObject()->SetActive(false);
     canvas->SharePanel = Ref<GameObject>(share->gameObject());
     share->gameObject()->SetActive(false);
 }

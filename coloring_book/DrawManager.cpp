@@ -11,6 +11,7 @@
 #include "app_shell/sound/SoundManager.h"
 #include "coloring_book/ActionBurst.h"
 #include "coloring_book/PaintShader.h"
+#include "coloring_book/ShareManager.h"
 #include "coloring_book/TextureStore.h"
 #include "drawing_lib/DrawPoints.h"
 #include "platform/core/GameObject.h"
@@ -522,6 +523,7 @@ void DrawManager::Valide() {
     m_shareTexture = std::make_shared<Texture2D>(m_canvas.DrawRenderer()->ColorBuffer());
     m_shareTexture->Apply();
     if (ShareDisplay) ShareDisplay->SetTexture(m_shareTexture);
+    if (shareManager) shareManager->SharedTexture = m_shareTexture;
     if (SharePanel) SharePanel->SetActive(true);
     // The finish panel shows the picture alone.
     if (effectObject) effectObject->SetActive(false);
@@ -530,17 +532,8 @@ void DrawManager::Valide() {
 void DrawManager::BackToGamePlay() {
     if (ShareDisplay) ShareDisplay->SetTexture(nullptr);
     m_shareTexture.reset();
+    if (shareManager) shareManager->SharedTexture.reset();
     if (SharePanel) SharePanel->SetActive(false);
-}
-
-void DrawManager::SaveToGallery() {
-    // FIXME: saving into the photo gallery comes with the save-and-share manager.
-    Log::Info("Coloring: SaveToGallery is not built yet");
-}
-
-void DrawManager::ShareMyArt() {
-    // FIXME: the share sheet comes with the save-and-share manager.
-    Log::Info("Coloring: ShareMyArt is not built yet");
 }
 
 void DrawManager::Clear() {

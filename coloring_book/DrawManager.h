@@ -30,6 +30,7 @@ class Toggle;
 namespace colorwood {
 
 class AnimatedButton;
+class ShareManager;
 
 // The coloring book's canvas controller: one per "Coloring" scene, on the drawing area
 // `_CustomSize`, whose touches it turns into fills, brush and pattern strokes and stickers. It
@@ -98,6 +99,8 @@ public:
     engine::core::Ref<engine::ui::RectTransform> StickerParent;
     engine::core::Ref<engine::core::GameObject> SharePanel;
     engine::core::Ref<engine::ui::RawImage> ShareDisplay;
+    // Saves and shares the finished picture that Valide hands over.
+    engine::core::Ref<ShareManager> shareManager;
     // Fill a list the first time it is shown (the pattern and sticker buttons of the catalog).
     std::function<void()> BuildPatterns;
     std::function<void()> BuildStickers;
@@ -149,8 +152,6 @@ public:
     // The buttons.
     void Valide();
     void BackToGamePlay();
-    void SaveToGallery();
-    void ShareMyArt();
     void Clear();
     void Undo();
     void Redo();

@@ -240,6 +240,18 @@ void GlowGameManager::BackToPages() {
     if (PagesPanel) PagesPanel->SetActive(true);
 }
 
+void GlowGameManager::ShowSharePanel(std::shared_ptr<engine::render::Texture2D> texture) {
+    SoundManager::Play(Sound::Click);
+    if (ShareImage) ShareImage->SetTexture(std::move(texture));
+    if (SharePanel) SharePanel->SetActive(true);
+}
+
+void GlowGameManager::CloseSharePanel() {
+    SoundManager::Play(Sound::Click);
+    if (SharePanel) SharePanel->SetActive(false);
+    if (ShareImage) ShareImage->SetTexture(nullptr);
+}
+
 void GlowGameManager::BackToMain() {
     SoundManager::Play(Sound::Click);
     SwitchScene("Game", true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,11 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
+namespace engine::render {
+class Texture2D;
+}
 namespace engine::ui {
+class RawImage;
 class RectTransform;
 class Text;
 }  // namespace engine::ui
@@ -33,6 +38,9 @@ public:
     engine::core::Ref<engine::core::GameObject> PagesPanel;
     engine::core::Ref<engine::core::GameObject> PaintPanel;
     engine::core::Ref<engine::core::GameObject> PsEffect;
+    // The share panel over the painter and its picture.
+    engine::core::Ref<engine::core::GameObject> SharePanel;
+    engine::core::Ref<engine::ui::RawImage> ShareImage;
     engine::core::Ref<engine::ui::Text> Score;
     std::vector<engine::core::Ref<engine::ui::RectTransform>> mSafeArea;
     std::vector<std::string> UnlockedList;
@@ -54,6 +62,10 @@ public:
     void ShowPaintPanel();
     void BackToPages();
     void BackToMain();
+    // Shows texture in the share panel and opens it over the painter; CloseSharePanel closes
+    // it and lets the picture go.
+    void ShowSharePanel(std::shared_ptr<engine::render::Texture2D> texture);
+    void CloseSharePanel();
     void UpdateScore(int num) override;
     // The coin control: the coin panel, behind the parental gate.
     void OpenCoinsPanel();

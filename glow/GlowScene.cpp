@@ -7,11 +7,13 @@
 #include "app_shell/gate/BackButton.h"
 #include "app_shell/kit/AnimatedButton.h"
 #include "app_shell/kit/SceneKit.h"
+#include "app_shell/sound/SoundManager.h"
 #include "glow/ColorsManager.h"
 #include "glow/GlowGameManager.h"
 #include "glow/GlowImageFiles.h"
 #include "glow/GlowImageManager.h"
 #include "glow/GlowSelectImage.h"
+#include "glow/GlowShareManager.h"
 #include "glow/NuroNative.h"
 #include "glow/Painter.h"
 #include "glow/SelectTools.h"
@@ -332,6 +334,9 @@ void BuildPainter(GameObject* canvas, GlowGameManager* manager, NuroNative* nuro
     IconButton("PainterBackButton", bar->gameObject(), {0, 0.5f}, {110, 0}, 140, "IconBack", [owner] {
         if (owner) owner->ShowSavePanel();
     })->gameObject()->AddComponent<BackButton>();
+    IconButton("ShareButton", bar->gameObject(), {1, 0.5f}, {-450, 0}, 140, "IconShare", [owner] {
+        if (owner) owner->ShareClick();
+    });
     IconButton("UndoButton", bar->gameObject(), {1, 0.5f}, {-280, 0}, 140, "IconUndo", [owner] {
         if (owner) owner->Undo();
     });
@@ -375,6 +380,22 @@ void BuildPainter(GameObject* canvas, GlowGameManager* manager, NuroNative* nuro
     painter->SavePanel = Ref<GameObject>(save->gameObject());
     save->gameObject()->SetActive(false);
 
+    // The zoom hint: two fingers pinch the page bigger; it waits for its button.
+    RectTransform* tuto = Fill("ZoomtutoPanel", panel->gameObject());
+    Paint(tuto, Rgb(0, 0, 0, 170), true);
+    RectTransform* card = Place("ZoomtutoBox", tuto->gameObject(), {0.5f, 0.5f}, {0, 0}, {860, 700});
+    Picture(card, "Panel", Rgb(80, 60, 150));
+    Picture(Place("ZoomtutoIcon", card->gameObject(), {0.5f, 1}, {0, -170}, {200, 200}), "IconMagnifier", kGold);
+    Label(Place("ZoomtutoText", card->gameObject(), {0.5f, 0.5f}, {0, -20}, {780, 200})->gameObject(),
+          "Two fingers make the picture bigger", 60, kGold);
+    const Ref<GameObject> tutoPanel(tuto->gameObject());
+    IconButton("ZoomtutoOkButton", card->gameObject(), {0.5f, 0}, {0, 140}, 180, "IconCheck", [tutoPanel] {
+        SoundManager::Play(Sound::Click);
+        if (tutoPanel) tutoPanel->SetActive(false);
+    })->gameObject()->AddComponent<BackButton>();
+    painter->ZoomtutoPanel = tutoPanel;
+    tuto->gameObject()->SetActive(false);
+
     RectTransform* wait = Fill("WaitPanel", panel->gameObject());
     Paint(wait, Rgb(10, 8, 28, 235), true);
     Label(Place("WaitText", wait->gameObject(), {0.5f, 0.5f}, {0, 160}, {900, 160})->gameObject(),
@@ -389,6 +410,39 @@ void BuildPainter(GameObject* canvas, GlowGameManager* manager, NuroNative* nuro
     painter->WaitPanel = Ref<GameObject>(wait->gameObject());
     wait->gameObject()->SetActive(false);
 
+    panel->gameObject()->SetActive(false);
+}
+
+// The share panel over the painter: the painting, save to the gallery, share, close.
+void BuildSharePanel(GameObject* canvas, GlowGameManager* manager, GlowShareManager* sharer) {
+    RectTransform* panel = Fill("SharePanel", canvas);
+    Paint(panel, Rgb(0, 0, 0, 190), true);
+    manager->mSafeArea.push_back(Ref<RectTransform>(panel));
+    RectTransform* frame = Place("ShareFrame", panel->gameObject(), {0.5f, 0.5f}, {0, 140}, {880, 1200});
+    Paint(frame, Rgb(80, 60, 150));
+    auto* image = Fill("ShareImage", frame->gameObject(), 16)->gameObject()->AddComponent<engine::ui::RawImage>();
+    image->raycastTarget = false;
+    manager->ShareImage = Ref<engine::ui::RawImage>(image);
+    sharer->SharedTexture = manager->ShareImage;
+    const Ref<GlowGameManager> owner(manager);
+    const Ref<GlowShareManager> share(sharer);
+    IconButton("CloseSharePanelButton", panel->gameObject(), {0.5f, 0.5f}, {-300, -640}, 180, "IconBack", [owner] {
+        if (owner) owner->CloseSharePanel();
+    })->gameObject()->AddComponent<BackButton>();
+    IconButton("SaveToGalleryButton", panel->gameObject(), {0.5f, 0.5f}, {0, -640}, 180, "IconSave", [share] {
+        SoundManager::Play(Sound::Click);
+        if (share) share->SaveToGallery();
+    });
+    IconButton("ShareYourArtButton", panel->gameObject(), {0.5f, 0.5f}, {300, -640}, 180, "IconShare", [share] {
+        SoundManager::Play(Sound::Click);
+        if (share) share->ShareYourArt();
+    });
+    RectTransform* said = Place("ShareMessage", panel->gameObject(), {0.5f, 0.5f}, {0, -480}, {880, 110});
+    Paint(said, Rgb(255, 255, 255, 230));
+    sharer->Message = Ref<engine::ui::Text>(Label(said->gameObject(), "", 56, Rgb(80, 60, 150)));
+    sharer->MessageBox = Ref<GameObject>(said->gameObject());
+    said->gameObject()->SetActive(false);
+    manager->SharePanel = Ref<GameObject>(panel->gameObject());
     panel->gameObject()->SetActive(false);
 }
 
@@ -426,6 +480,9 @@ void BuildGlowScene(engine::core::Scene&) {
     BuildTitle(canvas, manager);
     BuildPages(canvas, manager, catalog);
     BuildPainter(canvas, manager, nuro, catalog);
+    auto* sharer = controller->AddComponent<GlowShareManager>();
+    sharer->nuro = Ref<NuroNative>(nuro);
+    BuildSharePanel(canvas, manager, sharer);
 }
 
 }  // namespace colorwood::glow

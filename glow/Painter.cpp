@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app_shell/keys/PrefKeys.h"
 #include "app_shell/sound/SoundManager.h"
 #include "glow/ColorsManager.h"
 #include "glow/GlowGameManager.h"
@@ -17,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/Texture2D.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/EventSystem.h"
@@ -48,6 +50,15 @@ std::uint8_t Over(float top, float alpha, int behind) {
 }  // namespace
 
 void Painter::OnEnable() { instance = Ref<Painter>(this); }
+
+void Painter::Start() {
+    // The zoom hint shows on the first opening ever; the key remembers it across launches.
+    if (!engine::prefs::Prefs::HasKey(PrefKeys::tuto)) {
+        if (ZoomtutoPanel) ZoomtutoPanel->SetActive(true);
+        engine::prefs::Prefs::SetInt(PrefKeys::tuto, 0);
+        engine::prefs::Prefs::Save();
+    }
+}
 
 void Painter::OnDestroy() {
     if (instance.Get() == this) instance = {};
@@ -351,6 +362,15 @@ void Painter::SaveAndBack() {
     }
     if (SavePanel) SavePanel->SetActive(false);
     if (gallery) gallery->BackToPages();
+}
+
+void Painter::ShareClick() {
+    std::shared_ptr<Texture2D> capture = MaterialToTexture();
+    if (!capture) {
+        Log::Info("Glow painter: nothing to share yet");
+        return;
+    }
+    if (GlowGameManager::instance) GlowGameManager::instance->ShowSharePanel(std::move(capture));
 }
 
 void Painter::SelectTheColor() {

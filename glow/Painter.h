@@ -58,6 +58,8 @@ public:
     engine::core::Ref<engine::core::GameObject> TopBar;
     engine::core::Ref<engine::core::GameObject> SizeLinePanel;
     engine::core::Ref<engine::core::GameObject> SavePanel;
+    // The two-finger zoom hint, shown the first time the painter ever opens.
+    engine::core::Ref<engine::core::GameObject> ZoomtutoPanel;
     engine::core::Ref<engine::core::GameObject> ColorContent;
     engine::core::Ref<engine::core::GameObject> StickerContent;
     std::vector<engine::core::Ref<SelectTools>> Tools;
@@ -73,6 +75,8 @@ public:
     void ShowSavePanel();
     void SaveAndBack();
     void BackWithoutSave();
+    // Hands a copy of the painting to the gallery's share panel.
+    void ShareClick();
     void ActiveSizeLinePanel(bool hide);
     void SelectTheColor();
     void InitTools();
@@ -87,6 +91,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void Start() override;
     void Update() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -271,7 +271,7 @@ int GlowPaint::addImageToGallery(std::string path, engine::plugins::JavaObjectPt
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     bool saved = false;
     engine::plugins::PhotoGallery::SaveImageFileToGallery(
-        path, "Colorwood", name, [&saved](bool success, const std::string&) { saved = success; });
+        path, "My Art", name, [&saved](bool success, const std::string&) { saved = success; });
     return saved ? 1 : 2;
 }
 

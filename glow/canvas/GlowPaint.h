@@ -48,7 +48,7 @@ public:
     void setLineWidth(float width);
     void clearDraw();
     void Undo();
-    // Copies the PNG or JPEG file at path into the photo gallery's album "Colorwood": 1 when
+    // Copies the PNG or JPEG file at path into the photo gallery's album "My Art": 1 when
     // saved, 2 when it could not be (no such file, not a picture, no room).
     int addImageToGallery(std::string path, engine::plugins::JavaObjectPtr resolver);
     void callToast(std::string message, int duration);

@@ -9,7 +9,8 @@ Input* g_current = nullptr;
 
 bool IsPressOrRelease(InputEvent::Kind kind) {
     using K = InputEvent::Kind;
-    return kind == K::MouseDown || kind == K::MouseUp || kind == K::TouchDown || kind == K::TouchUp;
+    return kind == K::MouseDown || kind == K::MouseUp || kind == K::TouchDown || kind == K::TouchUp ||
+           kind == K::TouchCancel;
 }
 
 // Mouse buttons and fingers share one "changed this frame" list; keep them apart by sign.
@@ -100,6 +101,11 @@ void Input::Apply(const InputEvent& event, std::vector<int>& changed) {
             FingerUp(event.id, event.position);
             if (event.id == 0) MouseFromFinger(event.position, false);
             return;
+        case K::TouchCancel:
+            changed.push_back(ChangeKey(event));
+            FingerUp(event.id, event.position, TouchPhase::Canceled);
+            if (event.id == 0) MouseFromFinger(event.position, false);
+            return;
         case K::Wheel:
             m_wheel += event.wheel;
             return;
@@ -143,11 +149,11 @@ void Input::FingerMove(int id, core::Vector2 at) {
     if (f->phase != TouchPhase::Began) f->phase = TouchPhase::Moved;
 }
 
-void Input::FingerUp(int id, core::Vector2 at) {
+void Input::FingerUp(int id, core::Vector2 at, TouchPhase phase) {
     Finger* f = FindFinger(id);
     if (f == nullptr) return;
     f->position = at;
-    f->phase = TouchPhase::Ended;
+    f->phase = phase;
 }
 
 int Input::touchCount() {

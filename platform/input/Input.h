@@ -35,6 +35,9 @@ struct InputEvent {
         TouchDown,
         TouchMove,
         TouchUp,
+        // The system took the touch away (a call, the window losing focus): the finger ends
+        // with the phase Canceled instead of Ended.
+        TouchCancel,
         Wheel,
         KeyDown,
         CloseRequest
@@ -99,7 +102,7 @@ private:
     void Apply(const InputEvent& event, std::vector<int>& changedThisFrame);
     void FingerDown(int id, core::Vector2 at);
     void FingerMove(int id, core::Vector2 at);
-    void FingerUp(int id, core::Vector2 at);
+    void FingerUp(int id, core::Vector2 at, TouchPhase phase = TouchPhase::Ended);
     Finger* FindFinger(int id);
     // Finger 0 pressing (or lifting) the left button at its position.
     void MouseFromFinger(core::Vector2 at, bool pressed);

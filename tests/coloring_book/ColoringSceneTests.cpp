@@ -386,9 +386,6 @@ TEST_F(ColoringScene, TrashZoomAndFinishButtons) {
     ASSERT_TRUE(backend->Tap("ValideButton"));
     backend->RunSeconds(0.3);
     EXPECT_TRUE(Canvas().SharePanel->activeSelf());
-    ASSERT_TRUE(backend->Tap("SaveToGalleryButton"));
-    backend->RunSeconds(0.3);
-    EXPECT_TRUE(Logged("Coloring: SaveToGallery is not built yet"));
     ASSERT_TRUE(backend->Tap("BackToGamePlayButton"));
     backend->RunSeconds(0.3);
     EXPECT_FALSE(Canvas().SharePanel->activeSelf());

@@ -10,10 +10,13 @@
 #include "glow/GlowGameManager.h"
 #include "glow/GlowImageFiles.h"
 #include "glow/GlowSelectImage.h"
+#include "glow/GlowShareManager.h"
 #include "glow/NuroNative.h"
 #include "glow/Painter.h"
 #include "glow/canvas/GlowPaint.h"
+#include "platform/backends/AppRuntime.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
 #include "platform/io/File.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Texture2D.h"
@@ -51,6 +54,12 @@ protected:
         backend->RunSeconds(12.0);
         ASSERT_TRUE(Painter::instance);
         ASSERT_FALSE(Painter::instance->WaitPanel->activeSelf());
+        // The zoom hint of the first opening waits for its button.
+        if (Painter::instance->ZoomtutoPanel->activeSelf()) {
+            ASSERT_TRUE(backend->Tap("ZoomtutoOkButton"));
+            backend->RunSeconds(0.3);
+            ASSERT_FALSE(Painter::instance->ZoomtutoPanel->activeSelf());
+        }
     }
 
     bool Locked(const std::string& name) {
@@ -420,6 +429,116 @@ TEST_F(GlowScene, ASecondTapDuringThePressAnimationIsIgnored) {
     backend->RunSeconds(12.0);
     ASSERT_TRUE(Painter::instance);
     EXPECT_EQ(GlowGameManager::instance->SelectedImage.Get(), Tile("Album0_Image0"));
+}
+
+}  // namespace
+}  // namespace colorwood::glow
+
+namespace colorwood::glow {
+namespace {
+
+TEST_F(GlowScene, TheZoomHintShowsOnTheFirstOpeningEverOnly) {
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    ASSERT_NO_FATAL_FAILURE(OpenPages());
+    EXPECT_FALSE(Prefs::HasKey("tuto"));
+    ASSERT_TRUE(backend->Tap("Album0_Image0"));
+    backend->RunSeconds(12.0);
+    ASSERT_TRUE(Painter::instance);
+    EXPECT_TRUE(Painter::instance->ZoomtutoPanel->activeInHierarchy());
+    EXPECT_EQ(Prefs::GetInt("tuto", -1), 0);
+    // While the hint is up a touch on it paints nothing.
+    const std::size_t mark = Paint()->CallLog().size();
+    Stroke({200, 500}, {300, 520});
+    EXPECT_TRUE(CallsFrom(mark).empty());
+    ASSERT_TRUE(backend->Tap("ZoomtutoOkButton"));
+    backend->RunSeconds(0.3);
+    EXPECT_FALSE(Painter::instance->ZoomtutoPanel->activeSelf());
+    // The next opening, and the painter of the next visit to the scene, show no hint.
+    ASSERT_TRUE(backend->Tap("PainterBackButton"));
+    backend->RunSeconds(0.5);
+    ASSERT_NO_FATAL_FAILURE(OpenPicture("Album0_Image1"));
+    EXPECT_FALSE(Painter::instance->ZoomtutoPanel->activeSelf());
+    engine::AppRuntime::SwitchScene("Game");
+    ASSERT_TRUE(RunUntilScene("Game"));
+    backend->RunSeconds(2.0);
+    ASSERT_TRUE(backend->Tap("GlowButton"));
+    ASSERT_TRUE(RunUntilScene("GlowGame"));
+    backend->RunSeconds(1.0);
+    ASSERT_NO_FATAL_FAILURE(OpenPages());
+    ASSERT_TRUE(backend->Tap("Album0_Image0"));
+    backend->RunSeconds(12.0);
+    ASSERT_TRUE(Painter::instance);
+    EXPECT_FALSE(Painter::instance->ZoomtutoPanel->activeSelf());
+}
+
+TEST_F(GlowScene, ACancelledTouchClosesTheStrokeAndTheNextOnePaints) {
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    ASSERT_NO_FATAL_FAILURE(OpenPages());
+    ASSERT_NO_FATAL_FAILURE(OpenPicture("Album0_Image0"));
+    auto cancel = [this](Vector2 at) {
+        engine::input::InputEvent event;
+        event.kind = engine::input::InputEvent::Kind::TouchCancel;
+        event.id = 0;
+        event.position = at;
+        backend->runtime().input().Push(event);
+        backend->RunFrames(2);
+    };
+    // A stroke that slid onto the color strip, then was taken away by the system.
+    std::size_t mark = Paint()->CallLog().size();
+    backend->PointerDown({200, 500});
+    backend->RunFrames(1);
+    backend->PointerMove({250, 300});
+    backend->RunFrames(1);
+    backend->PointerMove({300, 125});
+    backend->RunFrames(1);
+    ASSERT_TRUE(Painter::instance->isOutside);
+    cancel({300, 125});
+    EXPECT_EQ(NamesFrom(mark).back(), "touchUp2");
+    EXPECT_FALSE(Painter::instance->isOutside);
+    EXPECT_FALSE(Painter::instance->IsStroking());
+    EXPECT_FALSE(Paint()->Canvas().IsStroking());
+    backend->PointerUp({300, 125});  // the mouse's own release, after the cancel, does nothing
+    backend->RunFrames(2);
+    // The next stroke paints, from its own start.
+    mark = Paint()->CallLog().size();
+    Stroke({150, 600}, {420, 640});
+    const std::vector<std::string> names = NamesFrom(mark);
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(names[0], "setDrawMode");
+    EXPECT_EQ(names[1], "touchDown");
+    EXPECT_EQ(names.back(), "touchUp");
+    // A stroke cancelled on the canvas itself is closed the same way.
+    mark = Paint()->CallLog().size();
+    backend->PointerDown({200, 500});
+    backend->RunFrames(1);
+    backend->PointerMove({260, 520});
+    backend->RunFrames(1);
+    cancel({260, 520});
+    EXPECT_EQ(NamesFrom(mark).back(), "touchUp2");
+    EXPECT_FALSE(Painter::instance->IsStroking());
+}
+
+TEST_F(GlowScene, TheShareButtonOpensTheSharePanelWithThePainting) {
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    ASSERT_NO_FATAL_FAILURE(OpenPages());
+    ASSERT_NO_FATAL_FAILURE(OpenPicture("Album0_Image0"));
+    Stroke({150, 400}, {420, 460});
+    ASSERT_TRUE(backend->Tap("ShareButton"));
+    backend->RunSeconds(0.5);
+    GlowGameManager& gallery = *GlowGameManager::instance;
+    ASSERT_TRUE(gallery.SharePanel->activeInHierarchy());
+    const auto shown = gallery.ShareImage->texture();
+    ASSERT_TRUE(shown);
+    EXPECT_NE(shown, Painter::instance->texture) << "a copy, not the live canvas";
+    EXPECT_EQ(shown->GetPixels32(), Painter::instance->texture->GetPixels32());
+    ASSERT_TRUE(GlowShareManager::instance);
+    EXPECT_EQ(GlowShareManager::instance->SharedTexture.Get(), gallery.ShareImage.Get());
+    // The back key closes the panel in front, not the painter.
+    backend->BackKey();
+    backend->RunSeconds(0.5);
+    EXPECT_FALSE(gallery.SharePanel->activeSelf());
+    EXPECT_TRUE(gallery.PaintPanel->activeSelf());
+    EXPECT_FALSE(gallery.ShareImage->texture());
 }
 
 }  // namespace

@@ -99,6 +99,37 @@ TEST(Input, OnATouchScreenFingerZeroDrivesTheMouse) {
     EXPECT_FLOAT_EQ(Input::mousePosition().x, 47);
 }
 
+// A touch the system takes away ends as Canceled, for one frame, and releases the mouse it
+// drove; the next press of that finger is a new touch.
+TEST(Input, ACancelledTouchEndsCanceledAndTheNextOneBegins) {
+    Input input;
+    input.SetTouchScreenPresent(true);
+    input.Push(Event(K::TouchDown, 0, 40, 50));
+    input.BeginFrame();
+    input.Push(Event(K::TouchCancel, 0, 44, 52));
+    input.BeginFrame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x, 44);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    input.BeginFrame();
+    EXPECT_EQ(Input::touchCount(), 0);
+    // A cancel of a finger that is not down, and a move after the cancel, change nothing.
+    input.Push(Event(K::TouchCancel, 3, 1, 1));
+    input.Push(Event(K::TouchMove, 0, 9, 9));
+    input.BeginFrame();
+    EXPECT_EQ(Input::touchCount(), 0);
+    // A press and its cancel within one frame are seen on two frames.
+    input.Push(Event(K::TouchDown, 0, 60, 70));
+    input.Push(Event(K::TouchCancel, 0, 60, 70));
+    input.BeginFrame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    input.BeginFrame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+}
+
 TEST(Input, APressAndReleaseInOneFrameAreSeenOnTwoFrames) {
     Input input;
     input.Push(Event(K::MouseDown, 0, 5, 5));
