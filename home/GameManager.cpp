@@ -233,14 +233,14 @@ void GameManager::LoadCategory(int categoryId, bool show) {
             // A picture whose thumbnail is missing (or was set aside as unreadable) shows the
             // page until the coloring book saves a new one.
             if (page.Unavailable) {
-                cell->ChargeOrigineImage(page.DisplayImage.Get(), true, 0);
+                cell->ChargeOrigineImage(page.DisplayImage, true, 0);
                 cell->SetUnavailable();
             } else if (engine::io::File::Exists(folder + entry + ".png") &&
                        engine::io::File::Exists(folder + thumbnail)) {
-                cell->SetPageArt(page.DisplayImage.Get(), locked, locked ? page.Coins : 0);
+                cell->SetPageArt(page.DisplayImage, locked, locked ? page.Coins : 0);
                 cell->ChargeImage(thumbnail);
             } else {
-                cell->ChargeOrigineImage(page.DisplayImage.Get(), locked, locked ? page.Coins : 0);
+                cell->ChargeOrigineImage(page.DisplayImage, locked, locked ? page.Coins : 0);
             }
         }
         int position = kFirstPromo;

@@ -11,6 +11,7 @@
 #include "app_shell/services/ImageManager.h"
 #include "cross_promo/MoreGame.h"
 #include "cross_promo/TestClick.h"
+#include "home/CatalogPicture.h"
 #include "home/GameManager.h"
 #include "home/LoadManager.h"
 #include "home/MyScroll.h"
@@ -135,7 +136,9 @@ GameObject* MakeGlowTile(GameObject* parent, const Ref<GameManager>& owner) {
                     ->gameObject()
                     ->AddComponent<engine::ui::RawImage>();
     raw->raycastTarget = false;
-    raw->SetTexture(ImageManager::instance->_GlowImages[index].GlowImage.Get());
+    auto* picture = button->gameObject()->AddComponent<CatalogPicture>();
+    picture->image = Ref<engine::ui::RawImage>(raw);
+    picture->Show(ImageManager::instance->_GlowImages[index].GlowImage);
     return button->gameObject();
 }
 

@@ -1,10 +1,12 @@
 // Main-thread time of the launch and the home screen's page grid while the content host stalls
 // (it takes connections and never answers), next to the same run with no host configured, in
-// the same program. Every frame is timed on the main thread; prints one summary line:
-//   promolaunch frames=N stalled_max_ms=X nohost_max_ms=Y ratio=X/Y stalled_home_s=A
-//   nohost_home_s=B
-// and fails (exit status 1) when a stalled frame takes more than the no-host run's longest frame
-// plus kSlackMs: waiting for the network must never land on the main thread.
+// the same program. Every frame is timed on the main thread, the ones of the taps too; prints
+// one summary line:
+//   promolaunch frames=N stalled_max_ms=X nohost_max_ms=Y ratio=X/Y budget_ms=20
+//   stalled_worst=F:SCENE nohost_worst=F:SCENE stalled_home_s=A nohost_home_s=B
+// and fails (exit status 1) when a frame takes longer than the budget of kBudgetMs, with the
+// host stalled or without a host, or when a stalled frame takes more than the no-host run's
+// longest frame plus kSlackMs: waiting for the network must never land on the main thread.
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -31,6 +33,8 @@
 namespace {
 
 constexpr double kSlackMs = 20.0;
+// No frame of the launch and the home screen may take longer than this, host or no host.
+constexpr double kBudgetMs = 20.0;
 constexpr int kFramesAfterHome = 240;
 
 // A host on 127.0.0.1 that accepts connections and never says a word, not even a TLS hello.
@@ -57,9 +61,13 @@ private:
 
 struct Run {
     double maxFrameMs = 0.0;
+    // The longest frame: its number and the scene it ran in.
+    int worstFrame = -1;
+    std::string worstScene;
     double homeSeconds = 0.0;
     int frames = 0;
     bool reachedHome = false;
+    bool tapped = false;
 };
 
 // Launches the app headless on a small screen, opens the page grid (its promotion tile asks
@@ -88,8 +96,23 @@ Run LaunchOnce(const std::string& host) {
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before)
                     .count();
-            run.maxFrameMs = std::max(run.maxFrameMs, ms);
+            if (ms > run.maxFrameMs) {
+                run.maxFrameMs = ms;
+                run.worstFrame = run.frames;
+                run.worstScene = engine::core::SceneManager::GetActiveScene().name();
+            }
             ++run.frames;
+        };
+        // A tap as the script runner does it, press and release a frame apart, with both of its
+        // frames timed (the home screen builds its grids in the frames right after a tap).
+        auto tap = [&](const char* name) {
+            const auto at = backend.ScreenCentreOf(name);
+            if (!at) return false;
+            backend.PointerDown(*at);
+            frame();
+            backend.PointerUp(*at);
+            frame();
+            return true;
         };
         // Real time passes for the network; the virtual clock only moves with frames.
         while (engine::core::SceneManager::GetActiveScene().name() != "Game" &&
@@ -100,9 +123,11 @@ Run LaunchOnce(const std::string& host) {
         run.reachedHome = engine::core::SceneManager::GetActiveScene().name() == "Game";
         run.homeSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        backend.Tap("WelcomeOkButton");
+        // The home screen's own set-up runs in the frames after it becomes active.
         for (int i = 0; i < 30; ++i) frame();
-        backend.Tap("ColorBookButton");
+        run.tapped = tap("WelcomeOkButton");
+        for (int i = 0; i < 30; ++i) frame();
+        run.tapped = tap("ColorBookButton") && run.tapped;
         for (int i = 0; i < kFramesAfterHome; ++i) frame();
     }
     engine::io::WebRequests::Shutdown();
@@ -119,6 +144,7 @@ void BM_LaunchWithStalledHost(benchmark::State& state) {
     for (auto _ : state) {
         g_stalled = LaunchOnce("https://127.0.0.1:" + std::to_string(host.Port()) + "/colorwood");
         if (!g_stalled.reachedHome) state.SkipWithError("the home screen never came");
+        if (!g_stalled.tapped) state.SkipWithError("a button of the home screen was not there");
     }
     state.counters["max_frame_ms"] = g_stalled.maxFrameMs;
 }
@@ -128,6 +154,7 @@ void BM_LaunchWithoutHost(benchmark::State& state) {
     for (auto _ : state) {
         g_noHost = LaunchOnce("");
         if (!g_noHost.reachedHome) state.SkipWithError("the home screen never came");
+        if (!g_noHost.tapped) state.SkipWithError("a button of the home screen was not there");
     }
     state.counters["max_frame_ms"] = g_noHost.maxFrameMs;
 }
@@ -141,16 +168,32 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf(
-        "promolaunch frames=%d stalled_max_ms=%.2f nohost_max_ms=%.2f ratio=%.3f "
-        "stalled_home_s=%.2f nohost_home_s=%.2f\n",
+        "promolaunch frames=%d stalled_max_ms=%.2f nohost_max_ms=%.2f ratio=%.3f budget_ms=%.0f "
+        "stalled_worst=%d:%s nohost_worst=%d:%s stalled_home_s=%.2f nohost_home_s=%.2f\n",
         g_stalled.frames, g_stalled.maxFrameMs, g_noHost.maxFrameMs,
-        g_noHost.maxFrameMs > 0.0 ? g_stalled.maxFrameMs / g_noHost.maxFrameMs : 0.0,
-        g_stalled.homeSeconds, g_noHost.homeSeconds);
+        g_noHost.maxFrameMs > 0.0 ? g_stalled.maxFrameMs / g_noHost.maxFrameMs : 0.0, kBudgetMs,
+        g_stalled.worstFrame, g_stalled.worstScene.c_str(), g_noHost.worstFrame,
+        g_noHost.worstScene.c_str(), g_stalled.homeSeconds, g_noHost.homeSeconds);
+    int status = 0;
+    if (!g_stalled.reachedHome || !g_noHost.reachedHome || !g_stalled.tapped ||
+        !g_noHost.tapped) {
+        std::printf("promolaunch: a run did not reach the home screen's page grid\n");
+        status = 1;
+    }
     if (g_stalled.maxFrameMs > g_noHost.maxFrameMs + kSlackMs) {
         std::printf(
             "promolaunch: a frame with the host stalled took %.2f ms, over %.2f + %.0f ms\n",
             g_stalled.maxFrameMs, g_noHost.maxFrameMs, kSlackMs);
-        return 1;
+        status = 1;
     }
-    return 0;
+    for (const Run* run : {&g_stalled, &g_noHost}) {
+        if (run->maxFrameMs > kBudgetMs) {
+            std::printf("promolaunch: frame %d (%s) %s took %.2f ms, over the %.0f ms budget\n",
+                        run->worstFrame, run->worstScene.c_str(),
+                        run == &g_stalled ? "with the host stalled" : "without a host",
+                        run->maxFrameMs, kBudgetMs);
+            status = 1;
+        }
+    }
+    return status;
 }

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "cross_promo/AnimatedMoreGame.h"
 #include "cross_promo/MoreGame.h"
 #include "cross_promo/TestClick.h"
+#include "home/CatalogPicture.h"
 #include "home/GameManager.h"
 #include "platform/core/Transform.h"
 #include "platform/plugins/Application.h"
@@ -149,6 +152,32 @@ TEST_F(MoreGames, AGlowPageTileOfAnotherAppShowsItsIconAndOpensItsStorePageBehin
     // A glow page's own tile still opens the glow painter.
     ASSERT_TRUE(backend->Tap("GlowImage 0"));
     EXPECT_TRUE(RunUntilScene("GlowGame"));
+}
+
+TEST_F(MoreGames, EveryGlowPageTileShowsItsPictureOnceTheWorkerHasReadIt) {
+    Launch();
+    const auto& glow = ImageManager::instance->_GlowImages;
+    auto shown = [&](std::size_t i) -> const engine::render::Texture2D* {
+        const auto tile = GameObject::FindIncludingInactive("GlowImage " + std::to_string(i));
+        if (!tile) return nullptr;
+        const auto* picture = tile->GetComponent<CatalogPicture>();
+        return picture && picture->image ? picture->image->texture().get() : nullptr;
+    };
+    auto allShown = [&] {
+        for (std::size_t i = 0; i < glow.size(); ++i)
+            if (!shown(i)) return false;
+        return true;
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!allShown() && std::chrono::steady_clock::now() < end) {
+        backend->RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // Each tile shows its own page, the texture the catalog keeps for it.
+    for (std::size_t i = 0; i < glow.size(); ++i) {
+        EXPECT_EQ(shown(i), glow[i].GlowImage.Get().get()) << "GlowImage " << i;
+        EXPECT_NE(shown(i), nullptr) << "GlowImage " << i;
+    }
 }
 
 TEST_F(MoreGames, TheMoreGamesButtonTurnsItsRayDiscAndShowsTheCatalogsApps) {
