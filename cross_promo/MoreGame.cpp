@@ -1,6 +1,7 @@
 #include "cross_promo/MoreGame.h"
 
 #include "app_shell/kit/LoadingAnimator.h"
+#include "app_shell/services/DisablePanel.h"
 #include "app_shell/sound/SoundManager.h"
 #include "cross_promo/PromoImage.h"
 #include "platform/core/GameObject.h"
@@ -52,7 +53,13 @@ void MoreGame::Onclick(const std::string& package) {
                 .SetTarget(t)
                 .SetGuard(owner);
         });
-    engine::plugins::Application::OpenURL("market://details?id=" + package);
+    const std::string link = "market://details?id=" + package;
+    if (BehindGate) {
+        DisablePanel::OpenBehindGate([link] { engine::plugins::Application::OpenURL(link); },
+                                     "the store page");
+        return;
+    }
+    engine::plugins::Application::OpenURL(link);
 }
 
 void MoreGame::OnEnable() {

@@ -31,6 +31,9 @@ public:
     bool isLoading = false;
     // The loading indicator; its first child carries a LoadingAnimator ("play").
     engine::core::Ref<engine::core::GameObject> Loading;
+    // The store page opens only after a grown-up answers the parental gate: set on a tile
+    // that a child can reach without the gate (the glow pages), clear in the gated panel.
+    bool BehindGate = false;
 
     // Seconds of the press: down to kPressScale and back.
     static constexpr float kPressSeconds = 0.1f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app_shell/services/DisablePanel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/plugins/Application.h"
@@ -108,8 +109,10 @@ void TestClick::OnPointerClick(engine::ui::PointerEventData& eventData) {
     if (id.empty()) return;
     engine::core::Log::Info("Open link " + id);
     // A "www." address has no scheme of its own; it is opened as the secure web page.
-    engine::plugins::Application::OpenURL(StartsWithIgnoringCase(id, 0, "www.") ? "https://" + id
-                                                                                : id);
+    const std::string address = StartsWithIgnoringCase(id, 0, "www.") ? "https://" + id : id;
+    // A link leads out of the app: a grown-up answers the parental gate first.
+    DisablePanel::OpenBehindGate([address] { engine::plugins::Application::OpenURL(address); },
+                                 "the link");
 }
 
 }  // namespace colorwood

@@ -17,7 +17,9 @@ namespace colorwood {
 
 // A text whose web addresses become links a tap opens: the grown-ups' texts of the info and
 // promotion panels. CheckLinks turns every address in textMessage into a short, underlined,
-// blue-violet link; a tap on one logs "Open link " + the address and opens it.
+// blue-violet link; a tap on one logs "Open link " + the address and opens it once a grown-up
+// has answered the parental gate (nothing opens without a gate). Links written into the text
+// as tags (a "mailto:" address) open the same way.
 class TestClick : public engine::core::Component, public engine::ui::IPointerClickHandler {
 public:
     // The rich text whose links are found and opened.

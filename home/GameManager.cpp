@@ -233,14 +233,14 @@ void GameManager::LoadCategory(int categoryId, bool show) {
             // A picture whose thumbnail is missing (or was set aside as unreadable) shows the
             // page until the coloring book saves a new one.
             if (page.Unavailable) {
-                cell->ChargeOrigineImage(page.DisplayImage.Get(), true, 0);
+                cell->ChargeOrigineImage(page.DisplayImage, true, 0);
                 cell->SetUnavailable();
             } else if (engine::io::File::Exists(folder + entry + ".png") &&
                        engine::io::File::Exists(folder + thumbnail)) {
-                cell->SetPageArt(page.DisplayImage.Get(), locked, locked ? page.Coins : 0);
+                cell->SetPageArt(page.DisplayImage, locked, locked ? page.Coins : 0);
                 cell->ChargeImage(thumbnail);
             } else {
-                cell->ChargeOrigineImage(page.DisplayImage.Get(), locked, locked ? page.Coins : 0);
+                cell->ChargeOrigineImage(page.DisplayImage, locked, locked ? page.Coins : 0);
             }
         }
         int position = kFirstPromo;
@@ -397,15 +397,32 @@ void GameManager::OpenSettingsPanel() {
 }
 
 void GameManager::ReadMoreGamesData() {
-    if (!ScrollMoreGame || !ScrollMoreGame->content() || !MoreGameTemplate) return;
-    GameObject* content = ScrollMoreGame->content()->gameObject();
+    GameObject* content =
+        ScrollMoreGame && ScrollMoreGame->content() && MoreGameTemplate
+            ? ScrollMoreGame->content()->gameObject()
+            : nullptr;
+    int position = kFirstPromo;
     for (const CrossPromoFeed::Entry& app : CrossPromo) {
         const std::string fileName = CrossPromoFeed::IconFileName(app);
-        GameObject* tileObject = MoreGameTemplate(content);
-        tileObject->SetName("MoreGame " + app.id);
-        if (auto* tile = tileObject->GetComponent<MoreGame>())
-            tile->SetGame(fileName, app.packageId);
+        if (content) {
+            GameObject* tileObject = MoreGameTemplate(content);
+            tileObject->SetName("MoreGame " + app.id);
+            if (auto* tile = tileObject->GetComponent<MoreGame>())
+                tile->SetGame(fileName, app.packageId);
+        }
         if (moreGame) moreGame->SetGame(fileName);
+        if (SkipPromoTiles) continue;
+        // One more glow tile for this app among the glow pages, every kPromoStep places from
+        // kFirstPromo on, never among the last kPromoStep tiles.
+        if (GlowImageParent && GlowImageTemplate &&
+            position < GlowImageParent->childCount() - kPromoStep) {
+            GameObject* glowTile = GlowImageTemplate(GlowImageParent.Get());
+            glowTile->SetName("GlowPromo " + app.id);
+            if (auto* tile = glowTile->GetComponent<MoreGame>())
+                tile->SetGame(fileName, app.packageId);
+            glowTile->SetSiblingIndex(position);
+        }
+        position += kPromoStep;
     }
     if (moreGame && moreGame->gameObject()->activeInHierarchy()) moreGame->InitGames();
 }

@@ -96,7 +96,9 @@ public:
     void OpenSettingsPanel();
     void OpenMoreGames();
     // Fills the more-games panel: one MoreGameTemplate tile per app of CrossPromo, in order,
-    // and the rotating icon's list of icons.
+    // and the rotating icon's list of icons. Unless SkipPromoTiles is set, each app also gets
+    // one more GlowImageTemplate tile among the glow pages, at kFirstPromo, then every
+    // kPromoStep places, while that place is before the last kPromoStep tiles.
     void ReadMoreGamesData();
     void OpenCoinsPanel();
     void RateUs();

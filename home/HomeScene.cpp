@@ -6,6 +6,7 @@
 #include "app_shell/kit/ClickEffect.h"
 #include "app_shell/kit/SceneKit.h"
 #include "app_shell/sound/CustomToggle.h"
+#include "cross_promo/AnimatedMoreGame.h"
 #include "cross_promo/MoreGameManager.h"
 #include "home/GameManager.h"
 #include "home/HomeScreen.h"
@@ -59,6 +60,11 @@ GameObject* MakeSpark(GameObject* effectCanvas, Vector3 at) {
         .SetGuard(image);
     return rect->gameObject();
 }
+
+// The more-games button's ray disc turns this many degrees a second (its rays repeat every 60
+// degrees, so the turn kept below 180 never jumps), and its app icon changes this often.
+constexpr float kSolDegreesPerSecond = 24.0f;
+constexpr float kMoreGameIconSeconds = 3.0f;
 
 struct ModeButton {
     const char* name;
@@ -116,14 +122,25 @@ void BuildHomeScene(engine::core::Scene&) {
                                               if (owner) owner->OpenSettingsPanel();
                                           });
     manager->SettingButton = Ref<GameObject>(settings->gameObject());
-    AnimatedButton* more = MakeButton("MoreGameButton", canvas, {0, 0}, {110, 110}, {150, 150},
-                                      "IconStar", "", [owner] {
+    AnimatedButton* more = MakeButton("MoreGameButton", canvas, {0, 0}, {120, 120}, {170, 170},
+                                      "Rays", "", [owner] {
                                           if (owner) owner->OpenMoreGames();
                                       });
+    // The button's own face only takes the touch; what shows is its pieces: the turning ray disc
+    // Sol, one of the catalog's other apps on it (changing now and then), and over that the
+    // rotating icon of the feed's apps once their icons are cached.
+    more->gameObject()->GetComponent<engine::ui::Image>()->SetColor({1, 1, 1, 0});
+    engine::ui::Image* sol = Picture(Fill("Sol", more->gameObject()), "Rays");
+    engine::ui::Image* appIcon =
+        Picture(Place("Icon", more->gameObject(), {0.5f, 0.5f}, {0, 0}, {96, 96}), "IconStar");
+    auto* animated = more->gameObject()->AddComponent<AnimatedMoreGame>();
+    animated->Sol = Ref<engine::ui::Image>(sol);
+    animated->icon = Ref<engine::ui::Image>(appIcon);
+    animated->Speed = kSolDegreesPerSecond;
+    animated->TimeBetween = kMoreGameIconSeconds;
     manager->MoreGameButton = Ref<GameObject>(more->gameObject());
-    // The rotating icon of the other apps over the button's star.
     engine::ui::RectTransform* rotating =
-        Place("MoreGameIcon", more->gameObject(), {0.5f, 0.5f}, {0, 0}, {120, 120});
+        Place("MoreGameIcon", more->gameObject(), {0.5f, 0.5f}, {0, 0}, {96, 96});
     auto* rotatingIcon = rotating->gameObject()->AddComponent<engine::ui::RawImage>();
     rotatingIcon->raycastTarget = false;
     rotatingIcon->SetColor({1, 1, 1, 0});

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app_shell/gate/AppLinks.h"
 #include "app_shell/gate/BackButton.h"
 #include "app_shell/kit/AnimatedButton.h"
 #include "app_shell/kit/LoadingAnimator.h"
@@ -9,6 +10,8 @@
 #include "app_shell/services/Globale.h"
 #include "app_shell/services/ImageManager.h"
 #include "cross_promo/MoreGame.h"
+#include "cross_promo/TestClick.h"
+#include "home/CatalogPicture.h"
 #include "home/GameManager.h"
 #include "home/LoadManager.h"
 #include "home/MyScroll.h"
@@ -87,21 +90,55 @@ GameObject* MakePageCell(GameObject* parent) {
 // The grid container of one category: three cells to a row, growing downwards with its cells.
 GameObject* MakeGrid(GameObject* parent) { return TileGrid("Grid", parent, kCell, kSpacing, {24, 24, 30, 30}); }
 
-// A glow-page tile: the page's picture on a dark card; a tap opens the glow painter.
+// The icon area and the loading indicator of a promotion tile, wired to a MoreGame on tile.
+MoreGame* AddPromoIcon(RectTransform* tile, float margin) {
+    RectTransform* picture = Fill("Icon", tile->gameObject(), margin);
+    auto* raw = picture->gameObject()->AddComponent<engine::ui::RawImage>();
+    raw->raycastTarget = false;
+    raw->SetColor({1, 1, 1, 0});
+    auto* fitter = picture->gameObject()->AddComponent<engine::ui::AspectRatioFitter>();
+    fitter->SetAspectMode(engine::ui::AspectRatioFitter::AspectMode::FitInParent);
+    fitter->SetAspectRatio(1.0f);
+    RectTransform* loading = Fill("Loading", tile->gameObject());
+    Paint(loading, Rgb(245, 240, 255, 200));
+    RectTransform* spinner =
+        Place("Spinner", loading->gameObject(), {0.5f, 0.5f}, {0, 0}, {120, 120});
+    Picture(spinner, "Spinner");
+    spinner->gameObject()->AddComponent<LoadingAnimator>();
+    auto* button = tile->gameObject()->AddComponent<engine::ui::Button>();
+    auto* promo = tile->gameObject()->AddComponent<MoreGame>();
+    promo->icon = Ref<engine::ui::RawImage>(raw);
+    promo->Download = Ref<engine::ui::Button>(button);
+    promo->Loading = Ref<GameObject>(loading->gameObject());
+    return promo;
+}
+
+// A glow-page tile: the page's picture on a dark card; a tap opens the glow painter. A tile
+// past the catalog's glow pages is one of the maker's other apps among them (the more-games
+// panel adds those): its icon on the same card, and a tap asks the parental gate before the
+// store page opens.
 GameObject* MakeGlowTile(GameObject* parent, const Ref<GameManager>& owner) {
     const int index = parent->childCount();
+    const int pages =
+        ImageManager::instance ? static_cast<int>(ImageManager::instance->_GlowImages.size()) : 0;
+    if (index >= pages) {
+        RectTransform* rect = RectTransform::Create("GlowPromoTile", parent);
+        rect->SetSizeDelta(kCell);
+        Picture(rect, "ButtonPurple", Color::White(), true)->SetPreserveAspect(false);
+        AddPromoIcon(rect, 40)->BehindGate = true;
+        return rect->gameObject();
+    }
     AnimatedButton* button =
         MakeButton("GlowTile", parent, {0.5f, 0.5f}, {0, 0}, kCell, "ButtonPurple", "", [owner] {
             if (owner) owner->Glow();
         });
-    if (ImageManager::instance &&
-        index < static_cast<int>(ImageManager::instance->_GlowImages.size())) {
-        auto* raw = Fill("Picture", button->gameObject(), 24)
-                        ->gameObject()
-                        ->AddComponent<engine::ui::RawImage>();
-        raw->raycastTarget = false;
-        raw->SetTexture(ImageManager::instance->_GlowImages[index].GlowImage.Get());
-    }
+    auto* raw = Fill("Picture", button->gameObject(), 24)
+                    ->gameObject()
+                    ->AddComponent<engine::ui::RawImage>();
+    raw->raycastTarget = false;
+    auto* picture = button->gameObject()->AddComponent<CatalogPicture>();
+    picture->image = Ref<engine::ui::RawImage>(raw);
+    picture->Show(ImageManager::instance->_GlowImages[index].GlowImage);
     return button->gameObject();
 }
 
@@ -199,9 +236,22 @@ void BuildWelcomePanel(GameObject* canvas, GameObject* panelCanvas, GameManager*
     Picture(Place("WelcomeLogo", card->gameObject(), {0, 1}, {105, -100}, {130, 130}), "Logo");
     Label(Place("Title", card->gameObject(), {0.5f, 1}, {60, -58}, {500, 70})->gameObject(),
           "Hello, parents!", 54, Rgb(235, 95, 140));
-    Label(Place("Message", card->gameObject(), {0.5f, 1}, {60, -140}, {520, 100})->gameObject(),
-          "No ads, no accounts. Purchases and links wait behind a grown-up question.", 30,
-          Rgb(80, 70, 110));
+    // The message carries the maker's addresses as links: the mail address as a link tag, the
+    // privacy page as a plain address that CheckLinks turns into one. A tap on either asks the
+    // parental gate first.
+    const std::string mail = "<#7f7fe5><u><link=\"" + AppLinks::ContactMailLink() + "\">" +
+                             AppLinks::ContactMail() + "</link></u></color>";
+    engine::ui::Text* message =
+        Label(Place("WelcomeMessage", card->gameObject(), {0.5f, 1}, {60, -140}, {520, 100})
+                  ->gameObject(),
+              "No ads, no accounts; purchases and links wait for a grown-up. Write to " + mail +
+                  " or read " + AppLinks::PrivacyPolicyUrl(),
+              30, Rgb(80, 70, 110));
+    message->SetSupportRichText(true);
+    message->raycastTarget = true;
+    auto* links = message->gameObject()->AddComponent<TestClick>();
+    links->textMessage = Ref<engine::ui::Text>(message);
+    links->CheckLinks();
     const Ref<GameManager> owner(manager);
     MakeButton("PrivacyPolicyButton", card->gameObject(), {0.5f, 0}, {-215, 68}, {200, 96},
                "ButtonBlue", "Privacy", [owner] {
@@ -231,24 +281,7 @@ GameObject* MakeMoreGameTile(GameObject* parent) {
     RectTransform* rect = RectTransform::Create("MoreGame", parent);
     rect->SetSizeDelta(kCell);
     Paint(rect, Rgb(255, 255, 255), true);
-    RectTransform* picture = Fill("Icon", rect->gameObject(), 24);
-    auto* raw = picture->gameObject()->AddComponent<engine::ui::RawImage>();
-    raw->raycastTarget = false;
-    raw->SetColor({1, 1, 1, 0});
-    auto* fitter = picture->gameObject()->AddComponent<engine::ui::AspectRatioFitter>();
-    fitter->SetAspectMode(engine::ui::AspectRatioFitter::AspectMode::FitInParent);
-    fitter->SetAspectRatio(1.0f);
-    RectTransform* loading = Fill("Loading", rect->gameObject());
-    Paint(loading, Rgb(245, 240, 255, 200));
-    RectTransform* spinner =
-        Place("Spinner", loading->gameObject(), {0.5f, 0.5f}, {0, 0}, {120, 120});
-    Picture(spinner, "Spinner");
-    spinner->gameObject()->AddComponent<LoadingAnimator>();
-    auto* button = rect->gameObject()->AddComponent<engine::ui::Button>();
-    auto* tile = rect->gameObject()->AddComponent<MoreGame>();
-    tile->icon = Ref<engine::ui::RawImage>(raw);
-    tile->Download = Ref<engine::ui::Button>(button);
-    tile->Loading = Ref<GameObject>(loading->gameObject());
+    AddPromoIcon(rect, 24);
     return rect->gameObject();
 }
 

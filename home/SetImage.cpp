@@ -66,6 +66,17 @@ void SetImage::ChargeOrigineImage(std::shared_ptr<engine::render::Texture2D> tex
     SetShown(Loading, false);
 }
 
+void SetImage::ChargeOrigineImage(const ImageManager::Texture& art, bool isLockedByCoins,
+                                  int price) {
+    ChargeOrigineImage(nullptr, isLockedByCoins, price);
+    const Ref<SetImage> self(this);
+    m_artRequest = art.GetAsync([self](std::shared_ptr<engine::render::Texture2D> texture) {
+        // A saved picture or a promotion icon that came in the meantime stays.
+        if (!self || self->isModify || self->IsPromo || !self->image) return;
+        self->image->SetTexture(std::move(texture));
+    });
+}
+
 void SetImage::ChargeImage(const std::string& fileName) {
     isModify = true;
     FileName = fileName;
@@ -171,16 +182,19 @@ void SetImage::OnImageLoaded(std::shared_ptr<engine::render::Texture2D> texture)
     picture->SetSizeDelta({textureWidth, textureHeight});
 }
 
-void SetImage::SetPageArt(std::shared_ptr<engine::render::Texture2D> texture, bool isLockedByCoins,
-                          int price) {
-    m_pageArt = std::move(texture);
+void SetImage::SetPageArt(const ImageManager::Texture& art, bool isLockedByCoins, int price) {
+    m_pageArt = art;
     m_pageLocked = isLockedByCoins;
     m_pagePrice = price;
 }
 
 void SetImage::OnImageFailed() {
     SetLoadingPlay(false);
-    ChargeOrigineImage(m_pageArt, m_pageLocked, m_pagePrice);
+    if (m_pageArt) {
+        ChargeOrigineImage(*m_pageArt, m_pageLocked, m_pagePrice);
+    } else {
+        ChargeOrigineImage(nullptr, m_pageLocked, m_pagePrice);
+    }
 }
 
 void SetImage::SetUnavailable() {

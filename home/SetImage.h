@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app_shell/services/ImageManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/EventHandlers.h"
@@ -56,6 +58,10 @@ public:
     // Shows a page thumbnail; isLockedByCoins and price (coins) give the coin lock.
     void ChargeOrigineImage(std::shared_ptr<engine::render::Texture2D> texture,
                             bool isLockedByCoins, int price);
+    // The same with the catalog's picture of the page, decoded off the main thread: the lock
+    // shows at once, the picture a few frames later (unless the cell shows something else by
+    // then). Building a grid of many cells thus decodes nothing on the main thread.
+    void ChargeOrigineImage(const ImageManager::Texture& art, bool isLockedByCoins, int price);
     // Shows the saved picture whose thumbnail file (in the artwork folder) is fileName, queued
     // with LoadManager.
     void ChargeImage(const std::string& fileName);
@@ -70,8 +76,7 @@ public:
     void OnImageLoaded(std::shared_ptr<engine::render::Texture2D> texture);
     // What a saved-picture cell shows when its thumbnail cannot be read: the page's own picture
     // with its lock, as ChargeOrigineImage takes them.
-    void SetPageArt(std::shared_ptr<engine::render::Texture2D> texture, bool isLockedByCoins,
-                    int price);
+    void SetPageArt(const ImageManager::Texture& art, bool isLockedByCoins, int price);
     // The saved-picture thumbnail cannot be read: shows the page art instead.
     void OnImageFailed();
     // The catalog cannot describe the page (no picture, or a price that cannot be read): the
@@ -98,7 +103,9 @@ private:
     int m_coins = 0;
     int m_categoryId = 0;
     bool m_unavailable = false;
-    std::shared_ptr<engine::render::Texture2D> m_pageArt;
+    std::optional<ImageManager::Texture> m_pageArt;
+    // The read of the page's picture under way, if any; dropped with the cell.
+    std::shared_ptr<engine::io::WebRequest> m_artRequest;
     bool m_pageLocked = false;
     int m_pagePrice = 0;
 };

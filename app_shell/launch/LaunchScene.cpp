@@ -1,6 +1,7 @@
 #include <string>
 
 #include "app_shell/services/Notification.h"
+#include "app_shell/launch/ArtPrefetch.h"
 #include "app_shell/launch/SplashManager.h"
 #include "app_shell/launch/LaunchScene.h"
 #include "app_shell/kit/SceneKit.h"
@@ -15,6 +16,12 @@ using engine::core::Ref;
 using namespace scenekit;
 
 void BuildLaunchScene(engine::core::Scene&) {
+    // First of all, so the workers decode the screens to come while this one is built.
+    if (!ArtPrefetch::instance) {
+        auto* art = GameObject::Create("ArtPrefetch")->AddComponent<ArtPrefetch>();
+        art->Load(ArtPrefetch::AppArt());
+        art->LoadFirstNow(ArtPrefetch::kLaunchArt);
+    }
     MakeEventSystem();
     GameObject* canvas = MakeCanvas("SplashCanvas");
     Sky(canvas, Rgb(150, 215, 255), Rgb(255, 236, 200));

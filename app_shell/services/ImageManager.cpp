@@ -1,13 +1,16 @@
 #include "app_shell/services/ImageManager.h"
 
+#include "app_shell/kit/PictureTexture.h"
 #include "app_shell/services/DisablePanel.h"
 #include "app_shell/sound/SoundManager.h"
 #include "platform/core/AppLifetime.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/io/File.h"
 #include "platform/io/Json.h"
 #include "platform/io/Resources.h"
+#include "platform/io/web/WebRequest.h"
 #include "platform/render/Texture2D.h"
 
 namespace colorwood {
@@ -20,11 +23,35 @@ using nlohmann::json;
 Ref<ImageManager> ImageManager::instance;
 
 std::shared_ptr<engine::render::Texture2D> ImageManager::Texture::Get() const {
-    if (!m_tried && !path.empty()) {
-        m_tried = true;
-        m_loaded = engine::io::Resources::LoadTexture(path);
+    if (!m_cache->tried && !path.empty()) {
+        m_cache->tried = true;
+        m_cache->loaded = engine::io::Resources::LoadTexture(path);
     }
-    return m_loaded;
+    return m_cache->loaded;
+}
+
+std::shared_ptr<engine::io::WebRequest> ImageManager::Texture::GetAsync(Done done) const {
+    // Only a picture file that is there goes to the worker; anything else (a refused path, a
+    // missing picture) takes the loader's own road, which logs it and reports it missing.
+    const std::string file = engine::io::Resources::Root() + "/" + path + ".png";
+    if (m_cache->tried || path.empty() || !engine::io::Resources::IsSafePath(path) ||
+        !engine::io::File::Exists(file)) {
+        done(Get());
+        return nullptr;
+    }
+    auto request = engine::io::WebRequest::GetTexture("file://" + file, engine::io::kResourcePixels);
+    const std::shared_ptr<Cache> cache = m_cache;
+    Texture self = *this;
+    request->OnCompleted([cache, self, done](engine::io::WebRequest& read) {
+        if (!cache->tried && read.Result() == engine::io::WebResult::Success && read.Texture()) {
+            if (auto texture = TextureFromImage(*read.Texture(), self.name())) {
+                cache->tried = true;
+                cache->loaded = std::move(texture);
+            }
+        }
+        done(self.Get());
+    });
+    return request;
 }
 
 std::string ImageManager::Texture::name() const {

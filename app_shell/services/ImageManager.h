@@ -11,6 +11,9 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
+namespace engine::io {
+class WebRequest;
+}
 namespace engine::render {
 class Texture2D;
 }
@@ -30,12 +33,24 @@ public:
         std::string path;
         // The decoded texture; null (logged once by the loader) when the resource is missing.
         std::shared_ptr<engine::render::Texture2D> Get() const;
+        // The same texture, read and decoded on the web worker, so a screen of many pictures is
+        // built without decoding them on the main thread. done runs on the main thread: at
+        // once when the picture was decoded before (and then nothing is returned), else in the
+        // poll of a later frame. A picture the worker cannot read goes the way of Get (logged,
+        // null). Keep the returned request while done may run: dropping it cancels the read,
+        // and done never runs.
+        using Done = std::function<void(std::shared_ptr<engine::render::Texture2D>)>;
+        std::shared_ptr<engine::io::WebRequest> GetAsync(Done done) const;
         // The asset name: the last part of the path ("bee").
         std::string name() const;
 
     private:
-        mutable std::shared_ptr<engine::render::Texture2D> m_loaded;
-        mutable bool m_tried = false;
+        // Shared by the copies of an entry, so a picture is decoded once for all of them.
+        struct Cache {
+            std::shared_ptr<engine::render::Texture2D> loaded;
+            bool tried = false;
+        };
+        std::shared_ptr<Cache> m_cache = std::make_shared<Cache>();
     };
 
     // An entry of the manifest that cannot be used (no picture, or a coin lock whose price

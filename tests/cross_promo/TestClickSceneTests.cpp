@@ -11,8 +11,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
-// A tap on a link text in a running scene: the address under the finger opens, the rest of
-// the text does nothing.
+// A tap on a link text in a running scene: the address under the finger is the one asked for,
+// the rest of the text does nothing.
 namespace colorwood {
 namespace {
 
@@ -49,7 +49,9 @@ protected:
     TestClick* m_link = nullptr;
 };
 
-TEST_F(TestClickScene, ATapOnTheLinkOpensItsAddress) {
+// Here no parental gate stands in the scene: the link is found and named, but it leads out of
+// the app, so it stays closed (the home screen's welcome card goes through the real gate).
+TEST_F(TestClickScene, ATapOnTheLinkFindsItsAddressAndOpensNothingWithoutTheGate) {
     EXPECT_EQ(m_link->textMessage->text(), TestClick::ShortLink("www.colorwood.org"));
     engine::core::LogCapture log;
     m_backend->RunFrames(2);
@@ -59,8 +61,8 @@ TEST_F(TestClickScene, ATapOnTheLinkOpensItsAddress) {
     ASSERT_TRUE(m_backend->Tap("LinkText"));
     m_backend->RunFrames(1);
     EXPECT_TRUE(log.Contains("Open link www.colorwood.org"));
-    EXPECT_EQ(engine::plugins::Application::OpenedUrls(),
-              std::vector<std::string>{"https://www.colorwood.org"});
+    EXPECT_TRUE(log.Contains("No parental gate, the link stays closed"));
+    EXPECT_TRUE(engine::plugins::Application::OpenedUrls().empty());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -213,6 +215,12 @@ TEST_F(HomeScreen, APromotionTileOpensTheStorePageOfItsApp) {
 
 TEST_F(HomeScreen, LeavingTheHomeScreenEndsItsPendingIconDownloads) {
     Launch();
+    // The home screen reads its pictures off the main thread; they come in first (in real time).
+    for (int i = 0; i < 5000 && engine::io::WebRequests::PendingCount() > 0; ++i) {
+        backend->RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(engine::io::WebRequests::PendingCount(), 0u);
     // A host that takes the connection and never answers, not even the TLS hello.
     const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
