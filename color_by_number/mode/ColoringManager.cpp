@@ -1,9 +1,11 @@
 #include "color_by_number/mode/ColoringManager.h"
 
 #include <algorithm>
-#include <ctime>
+#include <optional>
 
 #include "app_shell/keys/SceneNames.h"
+#include "app_shell/sharing/ShareFiles.h"
+#include "app_shell/sharing/ShareNames.h"
 #include "app_shell/services/DisablePanel.h"
 #include "app_shell/services/SceneSwitch.h"
 #include "app_shell/sound/SoundManager.h"
@@ -21,11 +23,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/io/Resources.h"
-#include "platform/io/Directory.h"
-#include "platform/io/File.h"
 #include "platform/io/Paths.h"
 #include "platform/plugins/PhotoGallery.h"
-#include "platform/plugins/ShareSheet.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Texture2D.h"
 #include "platform/tween/TweenManager.h"
@@ -471,9 +470,7 @@ void ColoringManager::SaveImageToGallery() {
     SoundManager::Play(Sound::Click);
     const auto picture =
         BoardSnapshot::Render({customImage.Get(), SpecialImage.Get(), OutlineImage.Get()});
-    std::time_t now = std::time(nullptr);
-    char name[32];
-    std::strftime(name, sizeof name, "%H%M%S%d%m%y", std::localtime(&now));
+    const std::string name = ShareNames::Compact(ShareNames::LocalTime::Now());
     const engine::core::Ref<ColoringManager> self(this);
     try {
         engine::plugins::PhotoGallery::SaveImageToGallery(
@@ -487,25 +484,16 @@ void ColoringManager::SaveImageToGallery() {
 
 void ColoringManager::ShareImage() {
     SoundManager::Play(Sound::Click);
-    const std::string folder = engine::io::Paths::PersistentData();
-    // Only this screen's own share files go: other PNG files in the folder may be a child's.
-    const std::string suffix = "_My Shared Art.png";
-    if (const auto files = engine::io::Directory::ListFiles(folder, suffix)) {
-        for (const std::string& file : *files) engine::io::File::Delete(file);
-    }
-    std::time_t now = std::time(nullptr);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%H%M%S%d%m%y", std::localtime(&now));
-    const std::string path = folder + "/" + stamp + suffix;
     const auto picture =
         BoardSnapshot::Render({customImage.Get(), SpecialImage.Get(), OutlineImage.Get()});
-    std::string error;
-    if (!BoardSnapshot::WritePng(*picture, path, error)) {
-        Log::Error("By number: nothing to share: " + error);
-        return;
-    }
-    // A failure of the share sheet is logged by it and otherwise ignored.
-    engine::plugins::ShareSheet().AddFile(path).SetTitle("Select sharing app").Show();
+    // Only earlier share files go (by their exact names): other PNG files in the folder may be
+    // a child's artwork or the user's own.
+    const std::optional<std::string> path =
+        ShareFiles::WriteShareFile(picture.get(), engine::io::Paths::PersistentData(),
+                                   ShareNames::ShareFile(ShareNames::LocalTime::Now()), "By number");
+    if (!path) return;
+    if (m_share.IsRunning()) StopCoroutine(m_share);
+    m_share = StartCoroutine(ShareFiles::OpenShareSheet(*path, "By number"));
 }
 
 void ColoringManager::Clear() {

@@ -144,6 +144,7 @@ private:
     std::string m_category;
     std::string m_image;
     engine::core::RoutineHandle m_replay{};
+    engine::core::RoutineHandle m_share{};
     bool m_replaying = false;
 };
 

@@ -215,8 +215,12 @@ TEST_F(Board, SharingHandsOverOneFreshPictureAndKeepsOtherFiles) {
     ASSERT_TRUE(engine::io::File::WriteAllBytes(folder + "/010101010101_My Shared Art.png",
                                                 std::vector<std::uint8_t>{1}));
     ASSERT_TRUE(engine::io::File::WriteAllBytes(folder + "/drawing.png", std::vector<std::uint8_t>{2}));
+    // A user's own file whose name merely ends like a share file is not a share file.
+    ASSERT_TRUE(engine::io::File::WriteAllBytes(folder + "/holiday_My Shared Art.png",
+                                                std::vector<std::uint8_t>{3}));
     engine::plugins::ShareSheet::ClearShown();
     board()->ShareImage();
+    backend->RunSeconds(0.2);
     const auto shown = engine::plugins::ShareSheet::Shown();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].title, "Select sharing app");
@@ -225,6 +229,7 @@ TEST_F(Board, SharingHandsOverOneFreshPictureAndKeepsOtherFiles) {
     EXPECT_TRUE(engine::io::File::Exists(shown[0].files[0]));
     EXPECT_FALSE(engine::io::File::Exists(folder + "/010101010101_My Shared Art.png"));
     EXPECT_TRUE(engine::io::File::Exists(folder + "/drawing.png"));
+    EXPECT_TRUE(engine::io::File::Exists(folder + "/holiday_My Shared Art.png"));
 }
 
 TEST_F(Board, TheWheelZoomStaysWithinTheLimits) {
