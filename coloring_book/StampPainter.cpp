@@ -86,6 +86,29 @@ float LargestWithRootAtMost(float limit) {
 const float kInner = LargestWithRootAtMost(0.8f);
 const float kOuter = std::nextafter(LargestWithRootAtMost(std::nextafter(1.0f, 0.0f)), 2.0f);
 
+// The first index of the interval of in() that holds `centre` (in() is true there), found
+// from the guess `from` (at most centre), never below `least`.
+template <typename In>
+std::size_t LeftEdge(std::size_t from, std::size_t centre, std::size_t least, const In& in) {
+    if (in(from)) {
+        while (from > least && in(from - 1)) --from;
+    } else {
+        while (from < centre && !in(from)) ++from;
+    }
+    return from;
+}
+// The end of that interval (one past its last index), from the guess `from` (above centre),
+// never above `most`.
+template <typename In>
+std::size_t RightEdge(std::size_t from, std::size_t centre, std::size_t most, const In& in) {
+    if (in(from - 1)) {
+        while (from < most && in(from)) ++from;
+    } else {
+        while (from > centre + 1 && !in(from - 1)) --from;
+    }
+    return from;
+}
+
 }  // namespace
 
 // The pixels of one row of a stamp, by source: the rim's columns [lo, innerLo) and
@@ -113,33 +136,32 @@ struct StampPainter::RowPainter {
     }
 
     void Colors(std::size_t row, std::size_t lo, std::size_t innerLo, std::size_t innerHi, std::size_t hi,
-                const float* coverage) const {
-        auto pixel = [&](std::size_t i, float cov) {
+                const float* coverage, const std::uint8_t* rimAlpha) const {
+        const Color32 plain{st.byLine[255][0], st.byLine[255][1], st.byLine[255][2], 255};
+        auto pixel = [&](std::size_t i, float cov, int fullAlpha) {
             const std::size_t at = row + i;
-            const int a = Alpha(Region(mask, at), cov, st.color.a, opaque);
+            const Color32 m = mask ? mask[at] : kWhite;
+            const int a = opaque && IsWhite(m) ? fullAlpha : Alpha(std::min(m.r, m.a), cov, st.color.a, opaque);
+            if (a == 0) return;
             const Color32 l = line ? line[at] : kWhite;
-            Put(at, a, st.byLine[l.r][0], st.byLine[l.g][1], st.byLine[l.b][2]);
+            if (IsWhite(l)) {
+                Put(at, a, plain.r, plain.g, plain.b);
+            } else {
+                Put(at, a, st.byLine[l.r][0], st.byLine[l.g][1], st.byLine[l.b][2]);
+            }
         };
-        for (std::size_t i = lo; i < innerLo; ++i) pixel(i, coverage[i]);
-        if (opaque) {
-            // The middle of an opaque stamp: the color times the line art, wherever the region is.
-            const Color32 plain{st.byLine[255][0], st.byLine[255][1], st.byLine[255][2], 255};
+        for (std::size_t i = lo; i < innerLo; ++i) pixel(i, coverage[i], rimAlpha[i]);
+        if (opaque && !mask) {
+            // The middle of an opaque stamp painting everywhere: the color times the line art.
             for (std::size_t i = innerLo; i < innerHi; ++i) {
                 const std::size_t at = row + i;
-                const Color32 m = mask ? mask[at] : kWhite;
                 const Color32 l = line ? line[at] : kWhite;
-                if (IsWhite(m) && IsWhite(l)) {
-                    out[at] = plain;
-                } else if (IsWhite(m)) {
-                    out[at] = {st.byLine[l.r][0], st.byLine[l.g][1], st.byLine[l.b][2], 255};
-                } else {
-                    pixel(i, 1.0f);
-                }
+                out[at] = IsWhite(l) ? plain : Color32{st.byLine[l.r][0], st.byLine[l.g][1], st.byLine[l.b][2], 255};
             }
         } else {
-            for (std::size_t i = innerLo; i < innerHi; ++i) pixel(i, 1.0f);
+            for (std::size_t i = innerLo; i < innerHi; ++i) pixel(i, 1.0f, 255);
         }
-        for (std::size_t i = innerHi; i < hi; ++i) pixel(i, coverage[i]);
+        for (std::size_t i = innerHi; i < hi; ++i) pixel(i, coverage[i], rimAlpha[i]);
     }
 
     void Glitter(std::size_t row, int px0, int py, std::size_t lo, std::size_t innerLo, std::size_t innerHi,
@@ -274,6 +296,7 @@ bool StampPainter::Stamp(const Material& paint, Texture2D& picture, float x, flo
     if (m_across.size() < columns) {
         m_across.resize(columns);
         m_coverage.resize(columns);
+        m_rimAlpha.resize(columns);
     }
     // The horizontal distance from the centre of every column, worked out once per stamp.
     for (int px = left; px < right; ++px) {
@@ -287,37 +310,57 @@ bool StampPainter::Stamp(const Material& paint, Texture2D& picture, float x, flo
     const bool opaque = st.color.a >= 1.0f;
     const float* across = m_across.data();
     float* coverage = m_coverage.data();
+    std::uint8_t* rimAlpha = m_rimAlpha.data();
 
     const RowPainter painter{st, mask, line, out, opaque};
+    // The column nearest the stamp's centre, inside the box: every row's span holds it.
+    const std::size_t centre = static_cast<std::size_t>(
+        std::clamp(static_cast<int>(std::lround(x - 0.5f)) - left, 0, static_cast<int>(columns) - 1));
+    std::size_t lo = centre;
+    std::size_t hi = centre + 1;
+    std::size_t middleLo = centre;
+    std::size_t middleHi = centre + 1;
     for (int py = bottom; py < top; ++py) {
         const float vy = (static_cast<float>(py) + 0.5f - y0) / size * 2.0f - 1.0f;
         const float vy2 = vy * vy;
         if (!(vy2 < kOuter)) continue;  // the whole row lies outside the circle
         // The row's span of the circle (the brush covers nothing outside it) and, inside
         // that, the span of the full-strength middle; the soft rim lies between them.
-        std::size_t lo = 0;
-        std::size_t hi = columns;
-        while (lo < hi && !(across[lo] + vy2 < kOuter)) ++lo;
-        while (hi > lo && !(across[hi - 1] + vy2 < kOuter)) --hi;
-        std::size_t innerLo = lo;
-        std::size_t innerHi = hi;
-        while (innerLo < innerHi && across[innerLo] + vy2 > kInner) ++innerLo;
-        while (innerHi > innerLo && across[innerHi - 1] + vy2 > kInner) --innerHi;
+        // Both are intervals around the column nearest the centre, and change little from
+        // row to row, so each edge is moved from where it was on the row before.
+        const auto inCircle = [&](std::size_t i) { return across[i] + vy2 < kOuter; };
+        const auto inMiddle = [&](std::size_t i) { return across[i] + vy2 <= kInner; };
+        if (!inCircle(centre)) continue;
+        lo = LeftEdge(std::min(lo, centre), centre, 0, inCircle);
+        hi = RightEdge(std::clamp(hi, centre + 1, columns), centre, columns, inCircle);
+        std::size_t innerLo = centre + 1;
+        std::size_t innerHi = centre + 1;
+        if (inMiddle(centre)) {
+            innerLo = middleLo = LeftEdge(std::clamp(middleLo, lo, centre), centre, lo, inMiddle);
+            innerHi = middleHi = RightEdge(std::clamp(middleHi, centre + 1, hi), centre, hi, inMiddle);
+        } else {
+            // No full-strength middle on this row: it is all rim.
+            innerLo = innerHi = hi;
+        }
         // On the rim 0.8 < r < 1, where PaintShader::SoftRim is the plain smooth step: one
         // pass without branches for each side.
-        auto rim = [vy2](const float* __restrict from, const float* to, float* __restrict into) {
-            for (; from < to; ++from, ++into) {
+        // The alpha bytes are those of a whole region and an opaque paint.
+        auto rim = [vy2](const float* __restrict from, const float* to, float* __restrict into,
+                         std::uint8_t* __restrict alpha) {
+            for (; from < to; ++from, ++into, ++alpha) {
                 const float t = (std::sqrt(*from + vy2) - 0.8f) / 0.2f;
-                *into = 1.0f - t * t * (3.0f - 2.0f * t);
+                const float c = 1.0f - t * t * (3.0f - 2.0f * t);
+                *into = c;
+                *alpha = UnitToByte(c);
             }
         };
-        rim(across + lo, across + innerLo, coverage + lo);
-        rim(across + innerHi, across + hi, coverage + innerHi);
+        rim(across + lo, across + innerLo, coverage + lo, rimAlpha + lo);
+        rim(across + innerHi, across + hi, coverage + innerHi, rimAlpha + innerHi);
         const std::size_t row = static_cast<std::size_t>(py) * stride + static_cast<std::size_t>(left);
         const int px0 = left;
         switch (st.source) {
         case Source::Colors:
-            painter.Colors(row, lo, innerLo, innerHi, hi, coverage);
+            painter.Colors(row, lo, innerLo, innerHi, hi, coverage, rimAlpha);
             break;
         case Source::Glitter:
             painter.Glitter(row, px0, py, lo, innerLo, innerHi, hi, coverage);

@@ -64,6 +64,7 @@ private:
     // the round brush along the current row.
     std::vector<float> m_across;
     std::vector<float> m_coverage;
+    std::vector<std::uint8_t> m_rimAlpha;
 };
 
 }  // namespace colorwood
