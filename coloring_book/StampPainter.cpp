@@ -32,6 +32,33 @@ inline Color32 Over(std::uint8_t r, std::uint8_t g, std::uint8_t b, int a, Color
             static_cast<std::uint8_t>((a * 255 + d.a * na + 127) / 255)};
 }
 
+// Two pixels at once: lanes of 16 bits hold their channels, so the same blending runs on all
+// eight together (the compiler's vector types, which both our compilers and the browser's
+// understand). floor(y / 255) is (y + 1 + (y >> 8)) >> 8 for every y a blend can reach.
+using Bytes8 = std::uint8_t __attribute__((vector_size(8)));
+using Lanes8 = std::uint16_t __attribute__((vector_size(16)));
+
+// Over() for the two pixels at `at`, of source s (its alpha lanes 255) and alphas a0, a1.
+inline void OverTwo(Color32* at, Lanes8 s, int a0, int a1) {
+    const auto x = static_cast<std::uint16_t>(a0);
+    const auto y = static_cast<std::uint16_t>(a1);
+    const Lanes8 a{x, x, x, x, y, y, y, y};
+    Bytes8 bytes;
+    std::memcpy(&bytes, at, sizeof bytes);
+    const Lanes8 d = __builtin_convertvector(bytes, Lanes8);
+    const Lanes8 sum = s * a + d * (255 - a) + 127;
+    const Lanes8 quotient = (sum + 1 + (sum >> 8)) >> 8;
+    bytes = __builtin_convertvector(quotient, Bytes8);
+    std::memcpy(static_cast<void*>(at), &bytes, sizeof bytes);
+}
+
+// Whether the two pixels from p are both opaque white.
+inline bool TwoWhite(const Color32* p) {
+    std::uint64_t bits;
+    std::memcpy(&bits, p, sizeof bits);
+    return bits == ~std::uint64_t{0};
+}
+
 // The product of two 8-bit channels as the shader forms it (each over 255, multiplied,
 // rounded to 8 bits): a pattern texel times the line art.
 struct Products {
@@ -150,7 +177,23 @@ struct StampPainter::RowPainter {
                 Put(at, a, st.byLine[l.r][0], st.byLine[l.g][1], st.byLine[l.b][2]);
             }
         };
-        for (std::size_t i = lo; i < innerLo; ++i) pixel(i, coverage[i], rimAlpha[i]);
+        // The rim: two pixels at a time where the region is whole and the paper white.
+        const Lanes8 source{plain.r, plain.g, plain.b, 255, plain.r, plain.g, plain.b, 255};
+        auto rim = [&](std::size_t i, std::size_t end) {
+            if (opaque) {
+                for (; i + 1 < end; i += 2) {
+                    const std::size_t at = row + i;
+                    if ((mask && !TwoWhite(mask + at)) || (line && !TwoWhite(line + at))) {
+                        pixel(i, coverage[i], rimAlpha[i]);
+                        pixel(i + 1, coverage[i + 1], rimAlpha[i + 1]);
+                    } else if ((rimAlpha[i] | rimAlpha[i + 1]) != 0) {
+                        OverTwo(out + at, source, rimAlpha[i], rimAlpha[i + 1]);
+                    }
+                }
+            }
+            for (; i < end; ++i) pixel(i, coverage[i], rimAlpha[i]);
+        };
+        rim(lo, innerLo);
         if (opaque && !mask) {
             // The middle of an opaque stamp painting everywhere: the color times the line art.
             for (std::size_t i = innerLo; i < innerHi; ++i) {
@@ -161,7 +204,7 @@ struct StampPainter::RowPainter {
         } else {
             for (std::size_t i = innerLo; i < innerHi; ++i) pixel(i, 1.0f, 255);
         }
-        for (std::size_t i = innerHi; i < hi; ++i) pixel(i, coverage[i], rimAlpha[i]);
+        rim(innerHi, hi);
     }
 
     void Glitter(std::size_t row, int px0, int py, std::size_t lo, std::size_t innerLo, std::size_t innerHi,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -12,6 +14,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/Rasterizer.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
 
@@ -42,6 +45,45 @@ std::shared_ptr<Texture2D> Random(int w, int h, std::mt19937& rng, bool grey, bo
 
 enum class MaskKind { Everywhere, Region, Partial };
 
+// The paint shader worked out at every pixel centre of a stamp, plainly, pixel by pixel: what
+// the stamp path must give exactly.
+void ReferenceStamp(const Material& paint, Texture2D& picture, float x, float y, float size, RectInt box) {
+    using engine::render::Rasterizer;
+    const auto maskTexture = paint.GetTexture("_MaskTex");
+    const Texture2D* mask = maskTexture && maskTexture->width() == picture.width() ? maskTexture.get() : nullptr;
+    const auto line = paint.GetTexture("_OutlineTex");
+    const auto glitter = paint.GetTexture("_GlitterTex");
+    const auto pattern = paint.GetTexture("_PatterneTex");
+    const Color color = paint.GetColor("_Color");
+    const int playMode = paint.GetInt("_PlayMode");
+    const auto frame = PaintShader::GlitterFrame::Of(paint.GetFloat("_Rotation"), static_cast<float>(glitter->width()) / PaintShader::kGlitterTile);
+    const float x0 = x - size * 0.5f;
+    const float y0 = y - size * 0.5f;
+    for (int py = std::max(box.y, 0); py < std::min(box.yMax(), picture.height()); ++py)
+        for (int px = std::max(box.x, 0); px < std::min(box.xMax(), picture.width()); ++px) {
+            const float cx = static_cast<float>(px) + 0.5f;
+            const float cy = static_cast<float>(py) + 0.5f;
+            if (cx < x0 || cx >= x0 + size || cy < y0 || cy >= y0 + size) continue;
+            const Color32 m = mask ? mask->GetPixel32(px, py) : Color32{255, 255, 255, 255};
+            float coverage = static_cast<float>(std::min(m.r, m.a)) / 255.0f;
+            const float ux = (cx - x0) / size * 2.0f - 1.0f;
+            const float vy = (cy - y0) / size * 2.0f - 1.0f;
+            coverage *= 1.0f - PaintShader::SoftRim(std::sqrt(ux * ux + vy * vy));
+            if (coverage <= 0.0f) continue;
+            Color p = color;
+            if (playMode == PaintShader::Glitter) {
+                p = PaintShader::GlitterPaint(color, glitter->GetPixel32(PaintShader::Wrap(frame.U(px, py), glitter->width()),
+                                                                         PaintShader::Wrap(frame.V(px, py), glitter->height())).r);
+            } else if (playMode == PaintShader::Pattern) {
+                p = pattern->GetPixel32(px % pattern->width(), py % pattern->height()).ToColor();
+            }
+            const Color l = line->GetPixel32(px, py).ToColor();
+            const Color32 o{Rasterizer::ToByte(p.r * l.r), Rasterizer::ToByte(p.g * l.g), Rasterizer::ToByte(p.b * l.b),
+                            Rasterizer::ToByte(std::clamp(p.a * coverage, 0.0f, 1.0f))};
+            picture.SetPixel32(px, py, Rasterizer::Blend(o, picture.GetPixel32(px, py), engine::render::BlendState::AlphaBlend()));
+        }
+}
+
 struct Case {
     const char* what;
     int playMode;
@@ -50,10 +92,11 @@ struct Case {
     bool stampPath;  // drawn by the stamp path (else the rasterizer draws it)
 };
 
-// The stamp path against the rasterizer drawing the same stamp quad with the same material:
-// the same pixels, but for a rounding step on the soft rim, where the two work out the brush's
-// coverage at slightly different texture coordinates. Stamps land at random positions,
-// partly off the picture too.
+// The stamp path gives exactly the paint shader's pixels worked out at each pixel centre; and
+// against the rasterizer drawing the same stamp quad with the same material the same pixels
+// but for a rounding step on the soft rim, where the rasterizer interpolates the brush's
+// texture coordinate a little differently. Stamps land at random positions, partly off the
+// picture too, some limited to a region's box.
 class StampPainterTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(StampPainterTest, DrawsWhatThePaintMaterialDraws) {
@@ -102,11 +145,15 @@ TEST_P(StampPainterTest, DrawsWhatThePaintMaterialDraws) {
         const RectInt box = n % 4 == 3 ? RectInt{10, 5, 50, 40} : RectInt{0, 0, W, H};
         SCOPED_TRACE(::testing::Message() << "stamp " << size << " at " << x << "," << y);
         const auto before = ours.GetPixels32();
+        Texture2D exact(W, H);
+        exact.SetPixels32(before);
         const bool drawn = painter.Stamp(paint, ours, x, y, size, box);
         ASSERT_EQ(drawn, c.stampPath);
         const auto quad = engine::render::Mesh::Quad({x - size / 2, y - size / 2, size, size});
         engine::render::Graphics::DrawMeshNow(quad, engine::core::Matrix4x4::Identity(), paint, theirs, box);
         if (!drawn) continue;
+        ReferenceStamp(paint, exact, x, y, size, box);
+        ASSERT_EQ(ours.GetPixels32(), exact.GetPixels32()) << "the shader's pixels, worked out one by one";
         const auto a = ours.GetPixels32();
         const auto b = theirs.ColorBuffer().GetPixels32();
         for (std::size_t i = 0; i < a.size(); ++i) {
