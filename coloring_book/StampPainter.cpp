@@ -325,6 +325,9 @@ bool StampPainter::Stamp(const Material& paint, Texture2D& picture, float x, flo
     }
     const Settings& st = m_settings;
     if (st.source == Source::None || !(paint.blend == BlendState::AlphaBlend()) || !(size > 0.0f)) return false;
+    // A position or size that is not a sane number of pixels is the rasterizer's to refuse.
+    constexpr float kFar = 1.0e6f;
+    if (!(std::fabs(x) < kFar && std::fabs(y) < kFar && size < kFar)) return false;
     if (!StillReadable(st.mask, w, h) || !StillReadable(st.outline, w, h)) return false;
 
     const float x0 = x - size * 0.5f;

@@ -204,6 +204,10 @@ TEST(StampPainter, FollowsTheMaterialAndLeavesWhatItDoesNotDrawToTheRasterizer) 
     paint.SetColor("_Color", Color{0, 0, 1, 1});
     ASSERT_TRUE(painter.Stamp(paint, picture, 20, 20, 10, {0, 0, W, H}));
     EXPECT_EQ(picture.GetPixel32(20, 20), (Color32{0, 0, 255, 255})) << "the new color";
+    for (const float far : {std::nanf(""), 1.0e9f, -1.0e9f}) {
+        EXPECT_FALSE(painter.Stamp(paint, picture, far, 20, 10, {0, 0, W, H})) << far;
+        EXPECT_FALSE(painter.Stamp(paint, picture, 20, 20, far, {0, 0, W, H})) << far;
+    }
     paint.SetVector("_Offset", {3, 0, 0, 0});
     EXPECT_FALSE(painter.Stamp(paint, picture, 20, 20, 10, {0, 0, W, H}));
     paint.SetVector("_Offset", {});
