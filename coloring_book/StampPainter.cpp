@@ -194,10 +194,15 @@ struct StampPainter::RowPainter {
             for (; i < end; ++i) pixel(i, coverage[i], rimAlpha[i]);
         };
         rim(lo, innerLo);
-        if (opaque && !mask) {
-            // The middle of an opaque stamp painting everywhere: the color times the line art.
+        if (opaque) {
+            // The middle of an opaque stamp, where the region is whole: the color times the
+            // line art replaces the pixel.
             for (std::size_t i = innerLo; i < innerHi; ++i) {
                 const std::size_t at = row + i;
+                if (mask && !IsWhite(mask[at])) {
+                    pixel(i, 1.0f, 255);
+                    continue;
+                }
                 const Color32 l = line ? line[at] : kWhite;
                 out[at] = IsWhite(l) ? plain : Color32{st.byLine[l.r][0], st.byLine[l.g][1], st.byLine[l.b][2], 255};
             }
