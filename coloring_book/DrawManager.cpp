@@ -83,6 +83,8 @@ void DrawManager::Awake() { instance = Ref<DrawManager>(this); }
 void DrawManager::OnDestroy() {
     // The window closing (or any other way out) keeps the child's picture as well.
     if (StarDrawing && !m_leaving) RenderYourArt();
+    // Whatever is being stored lands before the scene (or the app) goes.
+    m_writer.Wait();
     m_canvas.Close();
 }
 
@@ -567,7 +569,10 @@ bool DrawManager::RenderYourArt() {
         Log::Info("Coloring: the page was not open yet, its saved picture is left as it was");
         return false;
     }
-    return TextureStore::StorePicture(SelectedCategoryID, SelectedImageID, m_canvas.DrawRenderer()->ColorBuffer());
+    // The writer gets a copy of its own: the canvas drops its pictures as the page is left.
+    m_writer.Start(SelectedCategoryID, SelectedImageID,
+                   std::make_shared<const Texture2D>(m_canvas.DrawRenderer()->ColorBuffer()));
+    return true;
 }
 
 void DrawManager::ResetAllSettings() {
@@ -580,7 +585,9 @@ void DrawManager::Leave(const char* scene) {
     if (m_leaving) return;
     m_leaving = true;
     StopAllCoroutines();
-    RenderYourArt();
+    // The picture is encoded and written off the main thread; the switch keeps its overlay
+    // up, the spinner turning, until both files are in place, so the next scene shows them.
+    if (RenderYourArt() && DisablePanel::instance) DisablePanel::instance->HoldUntil(m_writer.FinishedCheck());
     ResetAllSettings();
     Globale::isColoring = true;
     SwitchScene(scene);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "coloring_book/ArtworkWriter.h"
 #include "coloring_book/PaintCanvas.h"
 #include "coloring_book/UndoHistory.h"
 #include "platform/core/Component.h"
@@ -159,8 +160,11 @@ public:
     void BackToMiniGame1();
     void BackToMiniGame2();
 
-    // Stores the picture as the page's artwork files (only once the page was opened).
+    // Stores the picture as the page's artwork files (only once the page was opened), on the
+    // artwork writer's thread: true when the store started. The scene switch that leaves the
+    // page waits for it; the scene going away joins it.
     bool RenderYourArt();
+    ArtworkWriter& artworkWriter() { return m_writer; }
     void ResetAllSettings();
 
     // The content x that brings an item at itemX (in the content) into view: clamped to
@@ -200,6 +204,7 @@ private:
 
     PaintCanvas m_canvas;
     UndoHistory m_history;
+    ArtworkWriter m_writer;
     std::shared_ptr<engine::render::Texture2D> m_lineArt;
     std::shared_ptr<engine::render::Texture2D> m_patternTexture;
     std::shared_ptr<engine::render::Texture2D> m_stickerTexture;

@@ -77,6 +77,7 @@ void PaintCanvas::Close() {
     m_choice = MaskChoice::White;
     m_regionsComputed = 0;
     m_width = m_height = 0;
+    m_stamps = StampPainter();
 }
 
 void PaintCanvas::Clear() {
@@ -222,62 +223,15 @@ bool PaintCanvas::FillPlainColor(RectInt box) {
     return true;
 }
 
-bool PaintCanvas::StampPlainColor(float x, float y, float size, RectInt box) {
-    // A round stamp of an opaque plain color, as the paint material draws it: the circle's soft
-    // rim, the region mask and the line art multiplied over the color. Computed directly, it
-    // may differ from the rasterizer's draw by a step of rounding at the rim (tested).
-    using engine::render::Rasterizer;
-    PlainPaint plain;
-    if (!PlainColor(plain)) return false;
-    const float x0 = x - size * 0.5f;
-    const float y0 = y - size * 0.5f;
-    // Pixels whose centres lie in the stamp's square.
-    const int left = std::max(box.x, static_cast<int>(std::ceil(x0 - 0.5f)));
-    const int right = std::min(box.xMax(), static_cast<int>(std::ceil(x0 + size - 0.5f)));
-    const int bottom = std::max(box.y, static_cast<int>(std::ceil(y0 - 0.5f)));
-    const int top = std::min(box.yMax(), static_cast<int>(std::ceil(y0 + size - 0.5f)));
-    constexpr int kMaxSide = 512;
-    if (right - left > kMaxSide) return false;
-    const Color32* line = m_canvasRenderer->ColorBuffer().Pixels().data();
-    Color32* out = m_drawRenderer->ColorBuffer().Pixels().data();
-    const std::size_t w = static_cast<std::size_t>(m_width);
-    // The horizontal distance from the centre of every column, worked out once per stamp.
-    float across[kMaxSide];
-    for (int px = left; px < right; ++px) {
-        const float ux = (static_cast<float>(px) + 0.5f - x0) / size * 2.0f - 1.0f;
-        across[px - left] = ux * ux;
-    }
-    for (int py = bottom; py < top; ++py) {
-        const float vy = (static_cast<float>(py) + 0.5f - y0) / size * 2.0f - 1.0f;
-        const float vy2 = vy * vy;
-        for (int px = left; px < right; ++px) {
-            const std::size_t i = static_cast<std::size_t>(py) * w + static_cast<std::size_t>(px);
-            const std::uint8_t region = plain.mask ? std::min(plain.mask[i].r, plain.mask[i].a) : 255;
-            if (region == 0) continue;
-            const float r = std::sqrt(across[px - left] + vy2);
-            if (r >= 1.0f) continue;
-            const Color32 paint{plain.lut[0][line[i].r], plain.lut[1][line[i].g], plain.lut[2][line[i].b], 255};
-            if (region == 255 && r <= 0.8f && plain.alpha >= 1.0f) {
-                out[i] = paint;  // inside the circle an opaque stamp replaces the pixel
-                continue;
-            }
-            const float coverage = static_cast<float>(region) / 255.0f * (1.0f - PaintShader::SoftRim(r));
-            if (coverage <= 0.0f) continue;
-            out[i] = Rasterizer::Blend({paint.r, paint.g, paint.b, Rasterizer::ToByte(std::clamp(plain.alpha * coverage, 0.0f, 1.0f))},
-                                       out[i], m_paint.blend);
-        }
-    }
-    m_drawRenderer->ColorBuffer().MarkChanged();
-    return true;
-}
-
 void PaintCanvas::Stamp(float x, float y, float size) {
     if (!IsOpen() || !(size > 0.0f)) return;
     const RectInt box = MaskBox();
     if (box.IsEmpty()) return;
     const float half = size * 0.5f;
-    m_paint.SetInt("_PaintMode", PaintShader::Stamp);
-    if (StampPlainColor(x, y, size, box)) return;
+    // Set only when it differs: any change of the material makes the stamp path read its
+    // settings again.
+    if (m_paint.GetInt("_PaintMode") != PaintShader::Stamp) m_paint.SetInt("_PaintMode", PaintShader::Stamp);
+    if (m_stamps.Stamp(m_paint, m_drawRenderer->ColorBuffer(), x, y, size, box)) return;
     const auto quad = engine::render::Mesh::Quad({x - half, y - half, size, size});
     engine::render::Graphics::DrawMeshNow(quad, engine::core::Matrix4x4::Identity(), m_paint, *m_drawRenderer, box);
 }

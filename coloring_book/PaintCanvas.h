@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "coloring_book/StampPainter.h"
 #include "drawing_lib/FloodFill.h"
 #include "drawing_lib/MaskPixels.h"
 #include "platform/core/Math.h"
@@ -80,10 +81,9 @@ private:
     };
     // Sets plain up when the paint material holds such a color; false otherwise.
     bool PlainColor(PlainPaint& plain) const;
-    // The fill and the round stamp of an opaque plain color, drawn as the material would draw
-    // them; false (nothing drawn) for any other setting.
+    // The fill of an opaque plain color, drawn as the material would draw it; false (nothing
+    // drawn) for any other setting.
     bool FillPlainColor(engine::render::RectInt box);
-    bool StampPlainColor(float x, float y, float size, engine::render::RectInt box);
 
     int m_width = 0;
     int m_height = 0;
@@ -98,6 +98,7 @@ private:
     TelvaDrawing::FloodFill::RegionBounds m_finalBox;       // rows of _FinalTex that may be set
     TelvaDrawing::FloodFill::RegionBounds m_backgroundBox;  // the box of _TestTex's region
     engine::render::Material m_paint;
+    StampPainter m_stamps;
     MaskChoice m_choice = MaskChoice::White;
     int m_regionsComputed = 0;
 };

@@ -80,9 +80,7 @@ struct PaintState : engine::render::ShaderDrawState {
     bool round = false;
     const Texture2D* tile = nullptr;
     const Texture2D* sticker = nullptr;
-    float cosR = 1.0f;
-    float sinR = 0.0f;
-    float glitterScale = 1.0f;
+    PaintShader::GlitterFrame glitter;
 };
 
 const PaintState& StateOf(const ShaderContext& context) {
@@ -97,11 +95,9 @@ const PaintState& StateOf(const ShaderContext& context) {
     state->round = m.GetInt("_PaintMode") == PaintShader::Stamp && state->playMode != PaintShader::Sticker;
     if (state->playMode == PaintShader::Glitter) {
         state->tile = &context.Texture("_GlitterTex");
-        const float radians = m.GetFloat("_Rotation") * std::numbers::pi_v<float> / 180.0f;
-        state->cosR = std::cos(radians);
-        state->sinR = std::sin(radians);
-        if (!state->tile->IsEmpty())
-            state->glitterScale = static_cast<float>(state->tile->width()) / PaintShader::kGlitterTile;
+        const float scale = state->tile->IsEmpty() ? 1.0f
+                                                   : static_cast<float>(state->tile->width()) / PaintShader::kGlitterTile;
+        state->glitter = PaintShader::GlitterFrame::Of(m.GetFloat("_Rotation"), scale);
     } else if (state->playMode == PaintShader::Pattern) {
         state->tile = &context.Texture("_PatterneTex");
     } else if (state->playMode == PaintShader::Sticker) {
@@ -122,9 +118,7 @@ void Paint(const ShaderContext& context, std::span<Fragment> fragments) {
     const bool round = st.round;
     const Texture2D* tile = st.tile;
     const Texture2D* sticker = st.sticker;
-    const float cosR = st.cosR;
-    const float sinR = st.sinR;
-    const float glitterScale = st.glitterScale;
+    const PaintShader::GlitterFrame glitter = st.glitter;
 
     for (Fragment& f : fragments) {
         const int px = f.x + dx;
@@ -143,13 +137,11 @@ void Paint(const ShaderContext& context, std::span<Fragment> fragments) {
         Color paint = color;
         switch (playMode) {
         case PaintShader::Glitter: {
-            const float gx = (cosR * px - sinR * py) * glitterScale;
-            const float gy = (sinR * px + cosR * py) * glitterScale;
-            const float v = static_cast<float>(Tiled(*tile, gx, gy).r) / 255.0f;
-            const float sparkle = std::clamp((v - 0.75f) * 4.0f, 0.0f, 1.0f);
-            paint = Color{color.r * (0.6f + 0.4f * v), color.g * (0.6f + 0.4f * v),
-                          color.b * (0.6f + 0.4f * v), color.a};
-            paint = Color::Lerp(paint, Color{1, 1, 1, color.a}, sparkle * 0.85f);
+            const std::uint8_t v = tile->IsEmpty() ? 255
+                                                   : tile->Pixels()[static_cast<std::size_t>(PaintShader::Wrap(glitter.U(px, py), tile->width())) +
+                                                                    static_cast<std::size_t>(PaintShader::Wrap(glitter.V(px, py), tile->height())) *
+                                                                        static_cast<std::size_t>(tile->width())].r;
+            paint = PaintShader::GlitterPaint(color, v);
             break;
         }
         case PaintShader::Pattern:
@@ -168,6 +160,19 @@ void Paint(const ShaderContext& context, std::span<Fragment> fragments) {
 }
 
 }  // namespace
+
+PaintShader::GlitterFrame PaintShader::GlitterFrame::Of(float rotation, float scale) {
+    const float radians = rotation * std::numbers::pi_v<float> / 180.0f;
+    return {std::llround(static_cast<double>(std::cos(radians) * scale) * 65536.0),
+            std::llround(static_cast<double>(std::sin(radians) * scale) * 65536.0)};
+}
+
+Color PaintShader::GlitterPaint(Color color, std::uint8_t level) {
+    const float v = static_cast<float>(level) / 255.0f;
+    const float sparkle = std::clamp((v - 0.75f) * 4.0f, 0.0f, 1.0f);
+    const Color paint{color.r * (0.6f + 0.4f * v), color.g * (0.6f + 0.4f * v), color.b * (0.6f + 0.4f * v), color.a};
+    return Color::Lerp(paint, Color{1, 1, 1, color.a}, sparkle * 0.85f);
+}
 
 const std::shared_ptr<const engine::render::Shader>& PaintShader::Get() {
     using engine::render::ShaderProperty;

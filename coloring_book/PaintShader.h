@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
+#include "platform/core/Math.h"
 #include "platform/render/Shader.h"
 
 namespace colorwood {
@@ -40,8 +42,31 @@ public:
         return t * t * (3.0f - 2.0f * t);
     }
 
+    // The glitter's paint where its texture has grey level `level`: the color darkened in
+    // the texture's dark parts and turning white in its brightest sparkles.
+    static engine::core::Color GlitterPaint(engine::core::Color color, std::uint8_t level);
+
     // Side in picture pixels of one tile of the glitter texture.
     static constexpr float kGlitterTile = 128.0f;
+
+    // Where picture pixel (x, y) reads the glitter texture, in 1/65536 texel: u = cu·x − su·y
+    // and v = su·x + cu·y, where cu and su are the cosine and sine of the rotation times the
+    // texture's texels per picture pixel, rounded to 1/65536. Whole numbers, so a row of
+    // pixels steps them exactly by adding cu and su.
+    struct GlitterFrame {
+        std::int64_t cu = 65536;
+        std::int64_t su = 0;
+        // rotation in degrees; scale in texels per picture pixel.
+        static GlitterFrame Of(float rotation, float scale);
+        std::int64_t U(int x, int y) const { return cu * x - su * y; }
+        std::int64_t V(int x, int y) const { return su * x + cu * y; }
+    };
+    // The texel index of a coordinate in 1/65536 texel on a texture `side` texels wide,
+    // repeating.
+    static int Wrap(std::int64_t fixed, int side) {
+        const std::int64_t t = (fixed >> 16) % side;
+        return static_cast<int>(t < 0 ? t + side : t);
+    }
 };
 
 }  // namespace colorwood

@@ -24,7 +24,10 @@ namespace colorwood {
 // finishes it (before anything reads the files: at launch and when a page opens). So after a
 // crash at any instant the page has its old picture and thumbnail or its new ones, never one of
 // each. A saved picture that cannot be read is moved aside (never deleted) and the page opens
-// as its line art. Main thread; the files may be read from any thread.
+// as its line art. Main thread, except StorePicture, which touches only the picture it is
+// given and the files and runs on the artwork writer's thread when a page is left
+// (ArtworkWriter; nothing reads or writes the artwork files meanwhile). The files may be
+// read from any thread.
 class TextureStore {
 public:
     TextureStore() = delete;

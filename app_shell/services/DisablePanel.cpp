@@ -89,6 +89,13 @@ Routine DisablePanel::StarLoadingScene(bool showPromo) {
     if (LoadingPanel) LoadingPanel->SetActive(true);
     co_await engine::core::WaitForSeconds(kLoadDelay);
     if (showPromo && ShowPanel) ShowPanel();
+    auto held = [this] {
+        for (const auto& ready : m_holds)
+            if (!ready()) return true;
+        return false;
+    };
+    while (held()) co_await engine::core::NextFrame();
+    m_holds.clear();
     auto load = engine::core::SceneManager::LoadSceneAsync(target);
     if (!load) {
         Log::Error("Scene switch: no scene named " + target + ", staying here");

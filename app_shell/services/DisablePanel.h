@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <utility>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -60,6 +62,11 @@ public:
     // when showPromo, load the scene and wait until it is active. An unknown scene hides the
     // panel again (logged), so the screen never stays covered.
     engine::core::Routine StarLoadingScene(bool showPromo);
+    // Holds the switch under way, or the next one, at its overlay until ready() is true (asked
+    // once a frame after the overlay's delay), so that work the next scene relies on, such as
+    // a left page's picture being stored, lands first while the spinner keeps turning. A switch
+    // waits for every hold it was given and forgets them when it loads.
+    void HoldUntil(std::function<bool()> ready) { m_holds.push_back(std::move(ready)); }
     // Hides the loading panel and cancels the overlay's pending delayed calls.
     void StopLoading();
     // Hides the loading panel only.
@@ -82,6 +89,7 @@ protected:
 
 private:
     bool m_switching = false;
+    std::vector<std::function<bool()>> m_holds;
 };
 
 }  // namespace colorwood

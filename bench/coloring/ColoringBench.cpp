@@ -6,7 +6,8 @@
 //       and a masked copyTo of the color. Taps alternate between two regions, so every tap
 //       computes a new mask. Allocations per tap are counted and printed.
 //   stamp_25, stamp_40, stamp_70   one round brush stamp of that side through the paint
-//       material; the peer is pixman's OVER of the color through an a8 mask of the same circle.
+//       material; the peer is pixman's OVER of the color through an a8 mask of the same circle
+//       (its coverage worked out once, outside the timing). Allocations per stamp are printed.
 //   snapshot_undo_2048x1536   one snapshot and one undo of the picture; the peer is two memcpy.
 //   leave_1040x1280, leave_2048x1536   storing a page (both PNG files, atomically); the peer
 //       is libpng at the same zlib level for the picture and its half-size thumbnail (the same
@@ -333,6 +334,20 @@ int main(int argc, char** argv) {
         const std::string name = "stamp_" + std::to_string(side);
         CheckSameStamp(side);
         cases.push_back(name);
+        {
+            // A stroke's stamps after its first allocate nothing.
+            PaintCanvas canvas;
+            canvas.Open(small.texture, kTollerance, true);
+            canvas.paintMaterial().SetInt("_PlayMode", PaintShader::Colors);
+            canvas.ChooseMask(0, 0);
+            canvas.Stamp(300.0f, 300.0f, static_cast<float>(side));
+            const long start = g_allocations;
+            constexpr int kStamps = 200;
+            for (int n = 0; n < kStamps; ++n) canvas.Stamp(300.0f + 0.37f * static_cast<float>(n), 310.0f + 0.21f * static_cast<float>(n), static_cast<float>(side));
+            char text[64];
+            std::snprintf(text, sizeof text, " allocations_per_stamp=%.2f", static_cast<double>(g_allocations - start) / kStamps);
+            extra[name] = text;
+        }
         benchmark::RegisterBenchmark(("ours/" + name).c_str(), [side](benchmark::State& state) {
             PaintCanvas canvas;
             canvas.Open(small.texture, kTollerance, true);

@@ -1,5 +1,6 @@
 #include "platform/render/Material.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "platform/core/Log.h"
@@ -15,7 +16,14 @@ Material::Material() : Material(Shader::UIDefault()) {}
 
 Material::Material(std::shared_ptr<const Shader> shader) { SetShader(std::move(shader)); }
 
+void Material::Changed() {
+    // One counter for every material, so two materials' states never share a number.
+    static std::atomic<std::uint64_t> s_versions{0};
+    m_version = ++s_versions;
+}
+
 void Material::SetShader(std::shared_ptr<const Shader> shader) {
+    Changed();
     if (!shader) {
         core::Log::Error("Material '" + name + "': no shader given, using UI/Default");
         shader = Shader::UIDefault();
@@ -30,6 +38,7 @@ bool Material::HasProperty(std::string_view property) const {
 }
 
 void Material::SetFloat(std::string_view property, float value) {
+    Changed();
     const auto found = m_floats.find(property);
     if (found != m_floats.end()) {
         found->second = value;
@@ -53,6 +62,7 @@ int Material::GetInt(std::string_view property) const {
 }
 
 void Material::SetVector(std::string_view property, Vector4 value) {
+    Changed();
     const auto found = m_vectors.find(property);
     if (found != m_vectors.end()) {
         found->second = value;
@@ -78,6 +88,7 @@ Color Material::GetColor(std::string_view property) const {
 }
 
 void Material::SetTexture(std::string_view property, std::shared_ptr<Texture2D> texture) {
+    Changed();
     const auto found = m_textures.find(property);
     if (!texture) {
         if (found != m_textures.end()) m_textures.erase(found);

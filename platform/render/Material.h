@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -73,8 +74,17 @@ public:
         SetTexture("_MainTex", std::move(texture));
     }
 
+    // A number that changes with every property set and every shader change, and only then;
+    // never the same for two different states of any materials (a copy carries its source's
+    // number). Lets a caller keep what it worked out from the properties until they change.
+    // The public `blend` is not covered.
+    std::uint64_t version() const { return m_version; }
+
 private:
+    void Changed();
+
     std::shared_ptr<const Shader> m_shader;
+    std::uint64_t m_version = 0;
     std::map<std::string, float, std::less<>> m_floats;
     std::map<std::string, core::Vector4, std::less<>> m_vectors;
     std::map<std::string, std::shared_ptr<Texture2D>, std::less<>> m_textures;

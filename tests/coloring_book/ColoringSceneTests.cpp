@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app_shell/kit/AnimatedButton.h"
+#include "app_shell/services/DisablePanel.h"
 #include "app_shell/services/Globale.h"
 #include "app_shell/services/ImageManager.h"
 #include "coins/CoinsManager.h"
@@ -19,6 +20,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "tests/app_shell/scenes/SpineHarness.h"
@@ -275,6 +277,38 @@ TEST_F(ColoringScene, NineUndosAfterTenActionsThenRedoAllTheWay) {
         ASSERT_EQ(Picture(), states[static_cast<std::size_t>(n)]);
     }
     EXPECT_FALSE(Canvas().RedoButton->interactable);
+}
+
+// Leaving encodes and writes the picture on the artwork writer's thread; the switch keeps
+// its overlay up, the spinner turning, until the store has landed, and only then loads the
+// pages, which therefore show the new thumbnail.
+TEST_F(ColoringScene, TheSwitchOutWaitsForTheStoreWhileTheSpinnerTurns) {
+    Launch();
+    Open(0, 1);
+    TapPicture(4, 4);
+    ASSERT_TRUE(backend->Tap("BackButton"));
+    backend->RunFrames(1);
+    ASSERT_TRUE(DisablePanel::instance);
+    // One more hold beside the store's, to keep the switch waiting as a slow disk would.
+    bool diskDone = false;
+    const auto stored = Canvas().artworkWriter().FinishedCheck();
+    DisablePanel::instance->HoldUntil([&diskDone, stored] { return diskDone && stored(); });
+    float angle = 0.0f;
+    int turns = 0;
+    for (int frame = 0; frame < 180; ++frame) {
+        backend->RunFrames(1);
+        const float now = DisablePanel::instance->Loading->gameObject()->transform()->localEulerZ();
+        turns += now != angle;
+        angle = now;
+    }
+    EXPECT_EQ(Active(), "Coloring") << "the switch went on before the store was done";
+    EXPECT_TRUE(DisablePanel::instance->LoadingPanel->activeSelf());
+    EXPECT_GT(turns, 170) << "the spinner stood still while the switch waited";
+    diskDone = true;
+    ASSERT_TRUE(RunUntilScene("Game"));
+    EXPECT_TRUE(engine::io::File::Exists(ArtFile("0_image_1")));
+    EXPECT_TRUE(engine::io::File::Exists(ArtFile("0_display_1")));
+    EXPECT_TRUE(Logged("Artwork: stored 0_image_1.png and its thumbnail"));
 }
 
 TEST_F(ColoringScene, LeavingStoresBothFilesAndReopeningShowsThePicture) {

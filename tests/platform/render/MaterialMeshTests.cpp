@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "platform/core/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -67,6 +71,37 @@ TEST_F(MaterialTest, TexturesAndRenderTargetsAreSharedNotCopied) {
     material.SetTexture("_MainTex", nullptr);
     EXPECT_EQ(material.mainTexture(), nullptr);
     EXPECT_TRUE(material.TexturePropertyNames().empty());
+}
+
+TEST_F(MaterialTest, TheVersionChangesWithEverySetAndOnlyThen) {
+    Material material;
+    Material other;
+    EXPECT_NE(material.version(), other.version()) << "two materials never share a number";
+    auto texture = std::make_shared<Texture2D>(1, 1);
+    using Set = std::function<void(Material&)>;
+    const std::vector<std::pair<const char*, Set>> sets = {
+        {"float", [](Material& m) { m.SetFloat("_PlayMode", 1); }},
+        {"the same float again", [](Material& m) { m.SetFloat("_PlayMode", 1); }},
+        {"vector", [](Material& m) { m.SetVector("_Size", {2, 3, 0, 0}); }},
+        {"color", [](Material& m) { m.SetColor("_Color", Color::White()); }},
+        {"texture", [texture](Material& m) { m.SetTexture("_MainTex", texture); }},
+        {"texture cleared", [](Material& m) { m.SetTexture("_MainTex", nullptr); }},
+        {"shader", [](Material& m) { m.SetShader(Shader::BlitCopy()); }},
+    };
+    for (const auto& [what, set] : sets) {
+        const std::uint64_t before = material.version();
+        material.GetFloat("_PlayMode");
+        material.GetTexture("_MainTex");
+        EXPECT_EQ(material.version(), before) << "reading changes nothing";
+        set(material);
+        EXPECT_NE(material.version(), before) << what;
+    }
+    const Material copy = material;
+    EXPECT_EQ(copy.version(), material.version()) << "a copy has the same state";
+    other = material;
+    other.SetFloat("_PlayMode", 3);
+    material.SetFloat("_PlayMode", 3);
+    EXPECT_NE(other.version(), material.version()) << "the same change on two copies";
 }
 
 TEST_F(MaterialTest, ShadersAreFoundByName) {
