@@ -209,6 +209,7 @@ struct Plane {
                                          cy * static_cast<std::uint64_t>(row - row0));
     }
     std::int64_t PerColumn() const { return static_cast<std::int64_t>(cx); }
+    std::int64_t PerRow() const { return static_cast<std::int64_t>(cy); }
     bool Constant() const { return cx == 0 && cy == 0; }
 };
 
@@ -272,6 +273,7 @@ struct Pass {
     const ShaderContext* context = nullptr;
     const Material* material = nullptr;
     std::vector<Fragment>* fragments = nullptr;
+    StretchedRectangle* stretched = nullptr;  // for bilinear rectangles of the textured loops
 };
 
 // The planes of one textured triangle (t's corner order).
@@ -282,6 +284,17 @@ void MakePlanes(const Triangle& t, const SpanSource& source, Plane planes[6]) {
         const std::int64_t value[3] = {corner[0].a[k], corner[1].a[k], corner[2].a[k]};
         planes[k] = MakePlane(t, value);
     }
+}
+
+// True when a rectangle with these planes is a bilinear picture stretched along the axes: u
+// changes along the columns only, v and the vertex colors along the rows only.
+bool Stretches(const SpanSource& source, const Plane planes[6]) {
+    if (source.filter != FilterMode::Bilinear) return false;
+    if (planes[0].PerRow() != 0 || planes[1].PerColumn() != 0) return false;
+    for (int c = 2; c < 6; ++c) {
+        if (planes[c].PerColumn() != 0) return false;
+    }
+    return true;
 }
 
 void DrawTexturedRun(const Pass& pass, const Plane planes[6], std::int64_t row, std::int64_t lo,
@@ -446,6 +459,28 @@ bool DrawTexturedRectangle(const Pass& pass, std::span<const RasterVertex> verti
     const std::int64_t rowHi =
         std::min<std::int64_t>(FloorDiv(y1 - kHalf, kSub), pass.bounds.yMax() - 1);
     if (colLo > colHi) return true;
+    if (rowLo <= rowHi && pass.stretched && Stretches(*pass.textured, planes)) {
+        if constexpr (core::kHeavyChecks) {
+            for (std::int64_t row = rowLo; row <= rowHi; ++row)
+                CheckSpan(static_cast<int>(pass.width), pass.height, pass.bounds, row, colLo, colHi);
+        }
+        StretchedRectangle::Area area;
+        area.pixels = pass.pixels + static_cast<std::size_t>(rowLo) * pass.width +
+                      static_cast<std::size_t>(colLo);
+        area.stride = pass.width;
+        area.columns = static_cast<int>(colHi - colLo + 1);
+        area.rows = static_cast<int>(rowHi - rowLo + 1);
+        area.u = planes[0].At(colLo, rowLo);
+        area.du = planes[0].PerColumn();
+        area.v = planes[1].At(colLo, rowLo);
+        area.dv = planes[1].PerRow();
+        for (int c = 0; c < 4; ++c) {
+            area.color[c] = planes[2 + c].At(colLo, rowLo);
+            area.dcolor[c] = planes[2 + c].PerRow();
+        }
+        pass.stretched->Draw(*pass.textured, area);
+        return true;
+    }
     for (std::int64_t row = rowLo; row <= rowHi; ++row)
         DrawTexturedRun(pass, planes, row, colLo, colHi);
     return true;
@@ -531,6 +566,7 @@ void Rasterizer::Draw(Texture2D& target, std::span<const RasterVertex> vertices,
     pass.context = &context;
     pass.material = &drawn;
     pass.fragments = &m_fragments;
+    pass.stretched = &m_stretched;
     SpanSource textured;
     const BuiltInShader builtIn = drawn.shader()->builtIn();
     if (builtIn != BuiltInShader::None) {
