@@ -258,6 +258,11 @@ struct TexturedVertex {
 };
 
 TexturedVertex ToTextured(const RasterVertex& v, const SpanSource& source) {
+    // Where a uniform texture is sampled does not matter: its coordinates are left at 0.
+    if (source.uniform) {
+        return {{0, 0, span::FixedColor(v.color.r), span::FixedColor(v.color.g),
+                 span::FixedColor(v.color.b), span::FixedColor(v.color.a)}};
+    }
     return {{FixedCoord(v.uv.x, source.width), FixedCoord(v.uv.y, source.height),
              span::FixedColor(v.color.r), span::FixedColor(v.color.g), span::FixedColor(v.color.b),
              span::FixedColor(v.color.a)}};
@@ -289,7 +294,8 @@ void MakePlanes(const Triangle& t, const SpanSource& source, Plane planes[6]) {
 // True when a rectangle with these planes is a bilinear picture stretched along the axes: u
 // changes along the columns only, v and the vertex colors along the rows only.
 bool Stretches(const SpanSource& source, const Plane planes[6]) {
-    if (source.filter != FilterMode::Bilinear) return false;
+    // A uniform texture needs no sampling: its rows are solid spans.
+    if (source.filter != FilterMode::Bilinear || source.uniform) return false;
     if (planes[0].PerRow() != 0 || planes[1].PerColumn() != 0) return false;
     for (int c = 2; c < 6; ++c) {
         if (planes[c].PerColumn() != 0) return false;
@@ -434,17 +440,6 @@ bool DrawTexturedRectangle(const Pass& pass, std::span<const RasterVertex> verti
     const Fixed cross1{p[0].x, p[1].y};
     const Fixed cross2{p[1].x, p[0].y};
     if (!((p[2] == cross1 && p[3] == cross2) || (p[2] == cross2 && p[3] == cross1))) return false;
-    // On a parallelogram an attribute is affine exactly when opposite corners sum alike.
-    TexturedVertex fixed[4];
-    for (int i = 0; i < 4; ++i) fixed[i] = ToTextured(*corner[i], *pass.textured);
-    for (int k = 0; k < 6; ++k) {
-        if (fixed[0].a[k] + fixed[1].a[k] != fixed[2].a[k] + fixed[3].a[k]) return false;
-    }
-    Triangle t;
-    // Both halves have the rectangle's bounding box: when one is clipped away so is the other.
-    if (!Place(*corner[0], *corner[1], *corner[2], pass.bounds, t)) return true;
-    Plane planes[6];
-    MakePlanes(t, *pass.textured, planes);
     // The top-left rule on the rectangle's outline: a centre on the left or top side is inside,
     // one on the right or bottom side is not.
     const std::int64_t x0 = std::min(p[0].x, p[1].x);
@@ -458,8 +453,21 @@ bool DrawTexturedRectangle(const Pass& pass, std::span<const RasterVertex> verti
         std::max<std::int64_t>(FloorDiv(y0 - kHalf, kSub) + 1, pass.bounds.y);
     const std::int64_t rowHi =
         std::min<std::int64_t>(FloorDiv(y1 - kHalf, kSub), pass.bounds.yMax() - 1);
-    if (colLo > colHi) return true;
-    if (rowLo <= rowHi && pass.stretched && Stretches(*pass.textured, planes)) {
+    // The two halves cover exactly the rectangle's pixels: with none inside the clip, neither
+    // draws anything, whatever its attributes.
+    if (colLo > colHi || rowLo > rowHi) return true;
+    // On a parallelogram an attribute is affine exactly when opposite corners sum alike.
+    TexturedVertex fixed[4];
+    for (int i = 0; i < 4; ++i) fixed[i] = ToTextured(*corner[i], *pass.textured);
+    for (int k = 0; k < 6; ++k) {
+        if (fixed[0].a[k] + fixed[1].a[k] != fixed[2].a[k] + fixed[3].a[k]) return false;
+    }
+    Triangle t;
+    // Both halves have the rectangle's bounding box: when one is clipped away so is the other.
+    if (!Place(*corner[0], *corner[1], *corner[2], pass.bounds, t)) return true;
+    Plane planes[6];
+    MakePlanes(t, *pass.textured, planes);
+    if (pass.stretched && Stretches(*pass.textured, planes)) {
         if constexpr (core::kHeavyChecks) {
             for (std::int64_t row = rowLo; row <= rowHi; ++row)
                 CheckSpan(static_cast<int>(pass.width), pass.height, pass.bounds, row, colLo, colHi);
@@ -580,6 +588,9 @@ void Rasterizer::Draw(Texture2D& target, std::span<const RasterVertex> vertices,
             textured.width = texture.width();
             textured.height = texture.height();
         }
+        textured.uniform = IsUniform(textured.pixels, static_cast<std::size_t>(textured.width) *
+                                                          static_cast<std::size_t>(textured.height));
+        textured.texel = textured.pixels[0];
         textured.filter = texture.filterMode;
         textured.wrap = texture.wrapMode;
         if (builtIn == BuiltInShader::UIDefault) {

@@ -309,7 +309,30 @@ const Color32* SampleBilinear(const SpanSource& s, std::int64_t u, std::int64_t 
     return out;
 }
 
+// A run of one color blended into the target.
+void BlendSolid(const BlendState& blend, Color32 color, Color32* to, int n, Color32* scratch) {
+    const bool alphaBlend = blend == BlendState::AlphaBlend();
+    if (alphaBlend && color.a == 0) return;
+    if (!blend.enabled || (alphaBlend && color.a == 255)) {
+        std::fill(to, to + n, color);
+        return;
+    }
+    for (int done = 0; done < n; done += kChunk) {
+        const int k = std::min(kChunk, n - done);
+        std::fill(scratch, scratch + k, color);
+        span::BlendRun(blend, scratch, to + done, k);
+    }
+}
+
 }  // namespace
+
+bool IsUniform(const Color32* pixels, std::size_t count) {
+    const Color32 first = pixels[0];
+    for (std::size_t i = 1; i < count; ++i) {
+        if (!(pixels[i] == first)) return false;
+    }
+    return true;
+}
 
 void TexturedSpan::Draw(const SpanSource& source) const {
     // Left uninitialized on purpose: every run writes its samples before reading them.
@@ -325,14 +348,28 @@ void TexturedSpan::Draw(const SpanSource& source) const {
         white = factor[0] == kFactorOne && factor[1] == kFactorOne && factor[2] == kFactorOne &&
                 factor[3] == kFactorOne;
     }
+    if (source.uniform && !colorVaries) {
+        const Color32 t = source.texel;
+        const Color32 solid = white ? t
+                                    : Color32{span::Scale(t.r, factor[0]), span::Scale(t.g, factor[1]),
+                                              span::Scale(t.b, factor[2]), span::Scale(t.a, factor[3])};
+        BlendSolid(source.blend, solid, pixels, count, samples);
+        return;
+    }
     std::int64_t shade[4] = {color[0], color[1], color[2], color[3]};
     for (int done = 0; done < count; done += kChunk) {
         const int n = std::min(kChunk, count - done);
         const std::int64_t u0 = Add(u, Times(du, done));
         const std::int64_t v0 = Add(v, Times(dv, done));
-        const Color32* run = source.filter == FilterMode::Point
-                                 ? SamplePoint(source, u0, v0, du, dv, n, samples)
-                                 : SampleBilinear(source, u0, v0, du, dv, n, samples);
+        const Color32* run = nullptr;
+        if (source.uniform) {
+            std::fill(samples, samples + n, source.texel);
+            run = samples;
+        } else {
+            run = source.filter == FilterMode::Point
+                      ? SamplePoint(source, u0, v0, du, dv, n, samples)
+                      : SampleBilinear(source, u0, v0, du, dv, n, samples);
+        }
         if (!white) {
             if (colorVaries) {
                 for (int i = 0; i < n; ++i) {

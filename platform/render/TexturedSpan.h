@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/core/Math.h"
@@ -26,7 +27,15 @@ struct SpanSource {
     TextureWrapMode wrap = TextureWrapMode::Clamp;
     int tint[4] = {kFactorOne, kFactorOne, kFactorOne, kFactorOne};
     BlendState blend;
+    // Every texel is `texel` (a plain white texture, an empty one): every sample, point or
+    // bilinear, is that texel wherever it falls, so a run of one color is one solid color.
+    bool uniform = false;
+    core::Color32 texel{};
 };
+
+// Whether every texel of pixels[0..count) is the first one (count > 0); stops at the first
+// that is not.
+bool IsUniform(const core::Color32* pixels, std::size_t count);
 
 // One horizontal run of target pixels drawn by a built-in textured shader: each pixel is the
 // texture sample times the vertex color times the tint, blended into the target. The attributes
