@@ -16,10 +16,18 @@ constexpr int kDrop = kCoordFraction - 8;
 
 // Two texels, one at each index, side by side in 16-bit lanes.
 inline U16x8 TexelPair(const Color32* row, std::uint32_t a, std::uint32_t b) {
-    U8x8 bytes;
-    std::memcpy(&bytes, row + a, 4);
-    std::memcpy(reinterpret_cast<char*>(&bytes) + 4, row + b, 4);
-    return __builtin_convertvector(bytes, U16x8);
+    std::uint32_t first;
+    std::uint32_t second;
+    std::memcpy(&first, row + a, 4);
+    std::memcpy(&second, row + b, 4);
+    return span::WidenBytes(first | (std::uint64_t{second} << 32));
+}
+
+// A texel and the one after it, in 16-bit lanes, from one load.
+inline U16x8 TexelAndNext(const Color32* row, std::uint32_t a) {
+    std::uint64_t both;
+    std::memcpy(&both, row + a, 8);
+    return span::WidenBytes(both);
 }
 
 }  // namespace
@@ -38,29 +46,44 @@ void StretchedRectangle::BuildColumns(const SpanSource& source, const Area& area
                 static_cast<std::uint32_t>(span::Reduce((fx >> 8) + 1, source.width, source.wrap));
             const auto wx = static_cast<std::uint16_t>(fx & 255);
             for (int c = 0; c < 4; ++c) {
-                pair.leftWeight[4 * k + c] = static_cast<std::uint16_t>(256 - wx);
-                pair.rightWeight[4 * k + c] = wx;
+                pair.weight[k][c] = static_cast<std::uint16_t>(256 - wx);
+                pair.weight[k][4 + c] = wx;
             }
         }
+        pair.adjacent = pair.right[0] == pair.left[0] + 1 && pair.right[1] == pair.left[1] + 1;
     }
 }
 
-const U16x8* StretchedRectangle::SumsOf(const SpanSource& source, int y, int keepY) {
+const StretchedRectangle::SumPair* StretchedRectangle::SumsOf(const SpanSource& source, int y, int keepY) {
     for (int slot = 0; slot < 2; ++slot) {
         if (m_sumsRow[slot] == y) return m_sums[slot].data();
     }
     // Refill the slot that does not hold the row still needed.
     const int slot = m_sumsRow[0] == keepY ? 1 : 0;
     m_sumsRow[slot] = y;
-    std::vector<U16x8>& sums = m_sums[slot];
+    std::vector<SumPair>& sums = m_sums[slot];
     sums.resize(m_columns.size());
     const Color32* row = source.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(source.width);
     // Each sum is a texel times (256 - wx) plus its right neighbour times wx: at most 255 * 256,
     // exact in 16 bits.
     const ColumnPair* pair = m_columns.data();
     for (std::size_t p = 0; p < sums.size(); ++p, ++pair) {
-        sums[p] = TexelPair(row, pair->left[0], pair->left[1]) * pair->leftWeight +
-                  TexelPair(row, pair->right[0], pair->right[1]) * pair->rightWeight;
+        U16x8 sum;
+        if (pair->adjacent) {
+            // Each column's two taps from one load, weighed, then the halves added.
+            const U16x8 first = TexelAndNext(row, pair->left[0]) * pair->weight[0];
+            const U16x8 second = TexelAndNext(row, pair->left[1]) * pair->weight[1];
+            sum = __builtin_shufflevector(first, second, 0, 1, 2, 3, 8, 9, 10, 11) +
+                  __builtin_shufflevector(first, second, 4, 5, 6, 7, 12, 13, 14, 15);
+        } else {
+            const U16x8 leftWeight =
+                __builtin_shufflevector(pair->weight[0], pair->weight[1], 0, 1, 2, 3, 8, 9, 10, 11);
+            const U16x8 rightWeight = __builtin_shufflevector(pair->weight[0], pair->weight[1], 4,
+                                                              5, 6, 7, 12, 13, 14, 15);
+            sum = TexelPair(row, pair->left[0], pair->left[1]) * leftWeight +
+                  TexelPair(row, pair->right[0], pair->right[1]) * rightWeight;
+        }
+        sums[p] = {sum >> 8, sum & 255};
     }
     return sums.data();
 }
@@ -89,29 +112,26 @@ void StretchedRectangle::Draw(const SpanSource& source, const Area& area) {
         const std::int64_t fy = (span::Add(area.v, span::Times(area.dv, row)) >> kDrop) - 128;
         const int y0 = span::Reduce(fy >> 8, source.height, source.wrap);
         const int y1 = span::Reduce((fy >> 8) + 1, source.height, source.wrap);
-        const U16x8* top = SumsOf(source, y0, y1);
-        const U16x8* bottom = SumsOf(source, y1, y0);
+        const SumPair* top = SumsOf(source, y0, y1);
+        const SumPair* bottom = SumsOf(source, y1, y0);
         const auto wy1 = static_cast<std::uint16_t>(fy & 255);
         const auto wy0 = static_cast<std::uint16_t>(256 - wy1);
         Color32* target = area.pixels + static_cast<std::size_t>(row) * area.stride;
         // Untinted without blending, the samples are the pixels: written in place.
         Color32* out = white && !source.blend.enabled ? target : m_shaded.data();
-        // The two rows' sums split into high and low bytes so the vertical sums fit 16 bits:
+        // The two rows' sums are split into high and low bytes so the vertical sums fit 16 bits:
         // (256 * H + L + 32768) >> 16 == (H + (L >> 8) + 128) >> 8, the rounding of a span.
+        auto mix = [&](std::size_t p) {
+            const U16x8 high = top[p].high * wy0 + bottom[p].high * wy1;
+            const U16x8 low = top[p].low * wy0 + bottom[p].low * wy1;
+            return __builtin_convertvector((high + (low >> 8) + 128) >> 8, U8x8);
+        };
         for (std::size_t p = 0; p < fullPairs; ++p) {
-            const U16x8 a = top[p];
-            const U16x8 b = bottom[p];
-            const U16x8 high = (a >> 8) * wy0 + (b >> 8) * wy1;
-            const U16x8 low = (a & 255) * wy0 + (b & 255) * wy1;
-            const U8x8 bytes = __builtin_convertvector((high + (low >> 8) + 128) >> 8, U8x8);
+            const U8x8 bytes = mix(p);
             std::memcpy(static_cast<void*>(out + 2 * p), &bytes, 8);
         }
         if (n % 2 != 0) {
-            const U16x8 a = top[fullPairs];
-            const U16x8 b = bottom[fullPairs];
-            const U16x8 high = (a >> 8) * wy0 + (b >> 8) * wy1;
-            const U16x8 low = (a & 255) * wy0 + (b & 255) * wy1;
-            const U8x8 bytes = __builtin_convertvector((high + (low >> 8) + 128) >> 8, U8x8);
+            const U8x8 bytes = mix(fullPairs);
             std::memcpy(static_cast<void*>(out + n - 1), &bytes, 4);
         }
         if (out == target) continue;

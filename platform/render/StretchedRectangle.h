@@ -43,21 +43,29 @@ public:
     void Draw(const SpanSource& source, const Area& area);
 
 private:
-    // The taps of two neighbouring target columns: their left and right texel indices and
-    // weights, lanes 0..3 for the first column and 4..7 for the second.
+    // The taps of two neighbouring target columns: their left and right texel indices, and per
+    // column its left tap's weight in lanes 0..3 and its right tap's in lanes 4..7. Adjacent:
+    // each column's right tap is the texel after its left one, so one load reads both.
     struct ColumnPair {
         std::uint32_t left[2];
         std::uint32_t right[2];
-        span::U16x8 leftWeight;
-        span::U16x8 rightWeight;
+        bool adjacent;
+        span::U16x8 weight[2];
+    };
+
+    // The horizontal sums of a texel row at two target columns, split into their high and low
+    // bytes (each sum is at most 255 * 256).
+    struct SumPair {
+        span::U16x8 high;
+        span::U16x8 low;
     };
 
     void BuildColumns(const SpanSource& source, const Area& area);
     // The row of horizontal sums of texel row y, from the two kept rows when one holds it.
-    const span::U16x8* SumsOf(const SpanSource& source, int y, int keepY);
+    const SumPair* SumsOf(const SpanSource& source, int y, int keepY);
 
     std::vector<ColumnPair> m_columns;
-    std::vector<span::U16x8> m_sums[2];
+    std::vector<SumPair> m_sums[2];
     int m_sumsRow[2] = {-1, -1};
     std::vector<core::Color32> m_shaded;
 };
