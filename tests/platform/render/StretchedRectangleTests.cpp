@@ -104,6 +104,11 @@ const StretchCase kCases[] = {
      {1, 0.5f, 0.25f, 0.5f}, {1, 1, 1, 1}, {}, BlendState::AlphaBlend()},
     {"vertex_colors_by_row", 23, 15, 30, 24, 1.7, 0.77, 2.2, 0.66, TextureWrapMode::Repeat,
      {1, 1, 1, 1}, {1.2, 0.9, 0.1, 1.0}, {-0.06, -0.03, 0.05, -0.045}, BlendState::AlphaBlend()},
+    // Coordinates far out (as a hostile uv pins them): the taps still land inside the texture.
+    {"far_coordinates_clamped", 6, 4, 21, 9, 2.6e8, 1.0e6, -2.6e8, -3.0e5,
+     TextureWrapMode::Clamp, {1, 1, 1, 1}, {1, 1, 1, 1}, {}, BlendState::AlphaBlend()},
+    {"far_coordinates_repeated", 6, 4, 21, 9, -2.6e8, 1.3e5 + 0.37, 2.6e8, 7.1e4 + 0.61,
+     TextureWrapMode::Repeat, {1, 1, 1, 1}, {1, 1, 1, 1}, {}, BlendState::AlphaBlend()},
     {"additive", 9, 9, 20, 20, 0.3, 0.5, 0.3, 0.5, TextureWrapMode::Clamp, {0.8f, 0.8f, 1, 1},
      {1, 1, 1, 1}, {}, BlendState::Additive()},
 };
