@@ -59,7 +59,8 @@ std::shared_ptr<engine::render::Texture2D> Page() {
         };
         std::vector<Blob> blobs;
         for (int k = 0; k < 40; ++k) {
-            blobs.push_back({(k * 397 % kPictureW) * 1.0, (k * 241 % kPictureH) * 1.0,
+            blobs.push_back({(k * 397 % kPictureW) * 1.0,
+                             (k * 241 % kPictureH) * 1.0,
                              60.0 + (k * 53 % 140),
                              {Byte(k * 67 % 256), Byte(k * 131 % 256), Byte(k * 29 % 256), 255}});
         }
@@ -97,7 +98,7 @@ std::shared_ptr<engine::render::Texture2D> Disc() {
                 const double d = std::hypot(x + 0.5 - kSide / 2.0, y + 0.5 - kSide / 2.0);
                 const double a = std::clamp(kSide / 2.0 - 2 - d, 0.0, 1.0);
                 texture->Pixels()[static_cast<std::size_t>(x + y * kSide)] = {255, 255, 255,
-                                                                             Byte(255 * a)};
+                                                                              Byte(255 * a)};
             }
         }
         return texture;
@@ -147,7 +148,8 @@ struct ZoomedPage {
             img->SetColor(color);
             return rect->gameObject();
         };
-        auto* top = image("TopBar", controls->gameObject(), 0, 0.93f, 1, 1, {1, 1, 1, 0.85f}, false);
+        auto* top =
+            image("TopBar", controls->gameObject(), 0, 0.93f, 1, 1, {1, 1, 1, 0.85f}, false);
         for (int i = 0; i < 4; ++i) {
             const float x = i < 2 ? 0.02f + 0.12f * i : 0.74f + 0.12f * (i - 2);
             image("TopButton", top, x, 0.1f, x + 0.1f, 0.9f, {0.3f, 0.6f, 1.0f, 1}, true);
@@ -165,7 +167,8 @@ struct ZoomedPage {
             image("ColorsButton", palette, x, 0.1f, x + 0.075f, 0.9f,
                   {(i * 37 % 12) / 12.0f, (i * 5 % 12) / 12.0f, (i * 7 % 12) / 12.0f, 1}, true);
         }
-        auto* tools = image("Tools", controls->gameObject(), 0, 0, 1, 0.1f, {0.95f, 0.9f, 1, 1}, false);
+        auto* tools =
+            image("Tools", controls->gameObject(), 0, 0, 1, 0.1f, {0.95f, 0.9f, 1, 1}, false);
         for (int i = 0; i < 6; ++i) {
             const float x = 0.02f + i * 0.165f;
             image("ToolButton", tools, x, 0.1f, x + 0.13f, 0.9f, {1.0f, 0.7f, 0.3f, 1}, true);

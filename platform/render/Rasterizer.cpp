@@ -291,11 +291,11 @@ void MakePlanes(const Triangle& t, const SpanSource& source, Plane planes[6]) {
     }
 }
 
-// True when a rectangle with these planes is a bilinear picture stretched along the axes: u
-// changes along the columns only, v and the vertex colors along the rows only.
+// True when a rectangle with these planes is a picture stretched along the axes: u changes
+// along the columns only, v and the vertex colors along the rows only.
 bool Stretches(const SpanSource& source, const Plane planes[6]) {
     // A uniform texture needs no sampling: its rows are solid spans.
-    if (source.filter != FilterMode::Bilinear || source.uniform) return false;
+    if (source.uniform) return false;
     if (planes[0].PerRow() != 0 || planes[1].PerColumn() != 0) return false;
     for (int c = 2; c < 6; ++c) {
         if (planes[c].PerColumn() != 0) return false;
@@ -494,6 +494,9 @@ bool DrawTexturedRectangle(const Pass& pass, std::span<const RasterVertex> verti
     return true;
 }
 
+// The largest texture checked for being one color.
+constexpr std::size_t kUniformScan = 256 * 256;
+
 // Stands in for an empty texture: samples as transparent black.
 constexpr Color32 kNoTexel{};
 
@@ -588,8 +591,12 @@ void Rasterizer::Draw(Texture2D& target, std::span<const RasterVertex> vertices,
             textured.width = texture.width();
             textured.height = texture.height();
         }
-        textured.uniform = IsUniform(textured.pixels, static_cast<std::size_t>(textured.width) *
-                                                          static_cast<std::size_t>(textured.height));
+        // Textures of one color (the plain white one, solid fills) are drawn as solid spans. The
+        // scan stops at the first texel that differs; pictures larger than kUniformScan texels
+        // are taken as pictures, so a nearly blank page never costs a full scan a frame.
+        const std::size_t texels =
+            static_cast<std::size_t>(textured.width) * static_cast<std::size_t>(textured.height);
+        textured.uniform = texels <= kUniformScan && IsUniform(textured.pixels, texels);
         textured.texel = textured.pixels[0];
         textured.filter = texture.filterMode;
         textured.wrap = texture.wrapMode;

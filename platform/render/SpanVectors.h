@@ -24,8 +24,8 @@ inline U16x8 WidenBytes(std::uint64_t eight) {
     const U64x2 words = {eight, 0};
     const U8x16 bytes = (U8x16)words;
     const U8x16 zero{};
-    return (U16x8)__builtin_shufflevector(bytes, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21,
-                                          6, 22, 7, 23);
+    return (U16x8)__builtin_shufflevector(bytes, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6,
+                                          22, 7, 23);
 }
 
 inline U16x4 Widen(core::Color32 c) {

@@ -10,7 +10,7 @@
 
 namespace engine::render {
 
-// A screen-aligned rectangle drawn by a built-in textured shader with bilinear filtering, whose
+// A screen-aligned rectangle drawn by a built-in textured shader, whose
 // texture coordinate u changes along the columns only and v along the rows only: a picture
 // stretched or shrunk into a rectangle, as a zoomed preview or a full-screen blit draws it.
 //
@@ -21,6 +21,8 @@ namespace engine::render {
 // weight: a streaming loop of 16-bit lanes with no per-pixel indexing. The arithmetic is the
 // span loop's (TexturedSpan::Draw), so the pixels are exactly those of drawing each row as a
 // span.
+//
+// With point sampling each row reads the texels of one texel row at the columns found once.
 //
 // Vertex colors may change from row to row but not along a row. The buffers are kept between
 // draws, so a warm rectangle allocates nothing.
@@ -39,7 +41,6 @@ public:
         std::int64_t dcolor[4] = {};      // per row
     };
 
-    // Requires source.filter == FilterMode::Bilinear.
     void Draw(const SpanSource& source, const Area& area);
 
 private:
@@ -61,10 +62,14 @@ private:
     };
 
     void BuildColumns(const SpanSource& source, const Area& area);
+    // The samples of one target row into out (n pixels).
+    void MixRow(const SpanSource& source, std::int64_t v, core::Color32* out, int n);
+    void PointRow(const SpanSource& source, std::int64_t v, core::Color32* out, int n) const;
     // The row of horizontal sums of texel row y, from the two kept rows when one holds it.
     const SumPair* SumsOf(const SpanSource& source, int y, int keepY);
 
     std::vector<ColumnPair> m_columns;
+    std::vector<std::uint32_t> m_points;  // point sampling: the texel column of each column
     std::vector<SumPair> m_sums[2];
     int m_sumsRow[2] = {-1, -1};
     std::vector<core::Color32> m_shaded;

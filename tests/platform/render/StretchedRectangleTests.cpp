@@ -1,5 +1,3 @@
-#include "platform/render/StretchedRectangle.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +8,7 @@
 
 #include "platform/render/Material.h"
 #include "platform/render/Rasterizer.h"
+#include "platform/render/StretchedRectangle.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/TexturedSpan.h"
 #include "tests/platform/render/RenderTestSupport.h"
@@ -35,11 +34,19 @@ std::vector<Color32> RandomTexels(std::mt19937& random, int count) {
     return texels;
 }
 
-// The plain per-pixel arithmetic of a bilinear textured pixel, one channel at a time: the four
+// The plain per-pixel arithmetic of a textured pixel, one channel at a time. Bilinear: the four
 // taps wrapped or clamped, weighed by (256 - w) and w in each direction, rounded once, scaled by
 // the color factor and blended by the general blend.
 Color32 ReferencePixel(const SpanSource& s, std::int64_t u, std::int64_t v, const int factor[4],
                        Color32 destination) {
+    if (s.filter == FilterMode::Point) {
+        // The texel the coordinate falls in, wrapped or clamped.
+        const Color32 t = s.pixels[span::Reduce(u >> kCoordFraction, s.width, s.wrap) +
+                                   span::Reduce(v >> kCoordFraction, s.height, s.wrap) * s.width];
+        const Color32 shaded{span::Scale(t.r, factor[0]), span::Scale(t.g, factor[1]),
+                             span::Scale(t.b, factor[2]), span::Scale(t.a, factor[3])};
+        return Rasterizer::Blend(shaded, destination, s.blend);
+    }
     const std::int64_t fx = (u >> (kCoordFraction - 8)) - 128;
     const std::int64_t fy = (v >> (kCoordFraction - 8)) - 128;
     const int x[2] = {span::Reduce(fx >> 8, s.width, s.wrap),
@@ -77,6 +84,7 @@ struct StretchCase {
     BlendState blend;
 };
 
+// clang-format off
 const StretchCase kCases[] = {
     // The zoomed preview: magnified, untinted, blended over the page.
     {"magnified_alpha_blend", 37, 23, 64, 40, 3.3, 0.4, 5.1, 0.37, TextureWrapMode::Clamp,
@@ -112,8 +120,9 @@ const StretchCase kCases[] = {
     {"additive", 9, 9, 20, 20, 0.3, 0.5, 0.3, 0.5, TextureWrapMode::Clamp, {0.8f, 0.8f, 1, 1},
      {1, 1, 1, 1}, {}, BlendState::Additive()},
 };
+// clang-format on
 
-TEST(StretchedRectangle, EveryPixelIsThePlainArithmeticAndTheSpanLoops) {
+void ExpectPlainArithmeticAndSpanLoops(FilterMode filter) {
     std::mt19937 random(17);
     for (const StretchCase& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -122,7 +131,7 @@ TEST(StretchedRectangle, EveryPixelIsThePlainArithmeticAndTheSpanLoops) {
         source.pixels = texels.data();
         source.width = c.textureW;
         source.height = c.textureH;
-        source.filter = FilterMode::Bilinear;
+        source.filter = filter;
         source.wrap = c.wrap;
         for (int k = 0; k < 4; ++k) source.tint[k] = span::TintFactor(c.tint[k]);
         source.blend = c.blend;
@@ -181,6 +190,14 @@ TEST(StretchedRectangle, EveryPixelIsThePlainArithmeticAndTheSpanLoops) {
     }
 }
 
+TEST(StretchedRectangle, EveryPixelIsThePlainArithmeticAndTheSpanLoops) {
+    ExpectPlainArithmeticAndSpanLoops(FilterMode::Bilinear);
+}
+
+TEST(StretchedRectangle, PointSampledPixelsAreThePlainArithmeticAndTheSpanLoops) {
+    ExpectPlainArithmeticAndSpanLoops(FilterMode::Point);
+}
+
 // Through the rasterizer: a picture stretched into an axis-aligned quad (the stretched path) has
 // the pixels of its two triangles drawn one by one (the span loops), clipped or not, for both
 // built-in shaders and a pixel-misaligned quad.
@@ -188,6 +205,7 @@ TEST(StretchedRectangle, QuadsDrawTheSamePixelsAsTheirTrianglesOneByOne) {
     std::mt19937 random(23);
     auto texture = std::make_shared<Texture2D>(29, 17);
     texture->SetPixels32(RandomTexels(random, 29 * 17));
+    const FilterMode filters[] = {FilterMode::Bilinear, FilterMode::Point};
     const struct {
         core::Rect rect;
         core::Rect uv;
@@ -200,8 +218,9 @@ TEST(StretchedRectangle, QuadsDrawTheSamePixelsAsTheirTrianglesOneByOne) {
         {{0, 0, 63, 47}, {0, 0, 1, 1}, true, std::nullopt},
     };
     for (const auto& q : quads) {
-        for (TextureWrapMode wrap : {TextureWrapMode::Clamp, TextureWrapMode::Repeat}) {
-            texture->wrapMode = wrap;
+        for (int k = 0; k < 4; ++k) {
+            texture->filterMode = filters[k % 2];
+            texture->wrapMode = k < 2 ? TextureWrapMode::Clamp : TextureWrapMode::Repeat;
             auto quad = testing::MakeQuad(q.rect, {1, 0.8f, 0.6f, 0.9f});
             const core::Vector2 uv[4] = {{q.uv.x, q.uv.y},
                                          {q.uv.x, q.uv.yMax()},
