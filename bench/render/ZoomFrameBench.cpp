@@ -42,7 +42,7 @@ constexpr float kVisibleW = 432.0f / kPictureW;
 constexpr float kVisibleH = 768.0f / kPictureH;
 // warpAffine places its taps to 1/32 texel and weighs them with 15 bits, ours to 1/256 with
 // 8 bits: on a page of flat colors, soft gradients and dark outlines a channel is a few steps
-// apart at most, and only where an outline crosses (measured: mean 0.06, at most 5, no pixel
+// apart at most, and only where an outline crosses (measured: mean 0.02, at most 6, no pixel
 // more than 8 apart). A tap misplaced by a texel, a flipped row order or a lost tint goes far
 // past this.
 constexpr bench_support::PictureBound kWarpBound{0.25, 8, 0.0};
