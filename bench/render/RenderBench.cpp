@@ -10,6 +10,11 @@
 // at the edges):
 //   bilinear  a 540x960 picture stretched over the frame with bilinear filtering
 //   nearest   the same with point sampling
+// against OpenCV's cv::warpAffine (bilinear, one thread) doing the coloring page's zoomed preview
+// (ZoomFrameBench.cpp), with the whole zoomed frame and an idle frame set against the 16.7 ms
+// of a frame at 60 Hz:
+//   render zoom_preview ours_ms=X opencv_ms=Y ratio=X/Y
+//   render zoom_frame|idle_frame ours_ms=X budget_ms=16.7 share=X/16.7
 // and against pixman's OVER composite doing the same blend:
 //   ui_blend  the UI shader drawing the picture stretched bilinearly at half opacity over an
 //             opaque frame; pixman composites the same picture, scaled with its bilinear
@@ -43,6 +48,7 @@
 #include <vector>
 
 #include "bench/render/UiFrameBench.h"
+#include "bench/render/ZoomFrameBench.h"
 #include "bench/support/PictureCheck.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Material.h"
@@ -252,6 +258,7 @@ int main(int argc, char** argv) {
 
     std::vector<PictureCheck> checks = bench_render::CheckUiFrames();
     for (PictureCheck& check : CheckResampling()) checks.push_back(std::move(check));
+    checks.push_back(bench_render::CheckZoomPreview());
     bool same = true;
     for (const PictureCheck& check : checks) {
         std::printf("%s\n", check.Line("render").c_str());
@@ -264,6 +271,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     bench_render::RegisterUiFrameBenchmarks();
+    bench_render::RegisterZoomFrameBenchmarks();
     benchmark::RegisterBenchmark("ours/bilinear", Time<OurResample, FilterMode, bool>,
                                  FilterMode::Bilinear, false);
     benchmark::RegisterBenchmark("opencv/bilinear", Time<OpenCvResample, int>, cv::INTER_LINEAR);
@@ -299,5 +307,6 @@ int main(int argc, char** argv) {
         std::printf("render %s ours_ms=%.3f %s_ms=%.3f ratio=%.2f mpix_per_s=%.1f\n", c.name, ours,
                     c.peer, peer, ours / peer, kFrameW * kFrameH / (ours / 1000.0) / 1e6);
     }
+    bench_render::PrintZoomSummary(summary.medianMs);
     return 0;
 }

@@ -209,6 +209,7 @@ struct Plane {
                                          cy * static_cast<std::uint64_t>(row - row0));
     }
     std::int64_t PerColumn() const { return static_cast<std::int64_t>(cx); }
+    std::int64_t PerRow() const { return static_cast<std::int64_t>(cy); }
     bool Constant() const { return cx == 0 && cy == 0; }
 };
 
@@ -257,6 +258,11 @@ struct TexturedVertex {
 };
 
 TexturedVertex ToTextured(const RasterVertex& v, const SpanSource& source) {
+    // Where a uniform texture is sampled does not matter: its coordinates are left at 0.
+    if (source.uniform) {
+        return {{0, 0, span::FixedColor(v.color.r), span::FixedColor(v.color.g),
+                 span::FixedColor(v.color.b), span::FixedColor(v.color.a)}};
+    }
     return {{FixedCoord(v.uv.x, source.width), FixedCoord(v.uv.y, source.height),
              span::FixedColor(v.color.r), span::FixedColor(v.color.g), span::FixedColor(v.color.b),
              span::FixedColor(v.color.a)}};
@@ -272,6 +278,7 @@ struct Pass {
     const ShaderContext* context = nullptr;
     const Material* material = nullptr;
     std::vector<Fragment>* fragments = nullptr;
+    StretchedRectangle* stretched = nullptr;  // for bilinear rectangles of the textured loops
 };
 
 // The planes of one textured triangle (t's corner order).
@@ -282,6 +289,18 @@ void MakePlanes(const Triangle& t, const SpanSource& source, Plane planes[6]) {
         const std::int64_t value[3] = {corner[0].a[k], corner[1].a[k], corner[2].a[k]};
         planes[k] = MakePlane(t, value);
     }
+}
+
+// True when a rectangle with these planes is a picture stretched along the axes: u changes
+// along the columns only, v and the vertex colors along the rows only.
+bool Stretches(const SpanSource& source, const Plane planes[6]) {
+    // A uniform texture needs no sampling: its rows are solid spans.
+    if (source.uniform) return false;
+    if (planes[0].PerRow() != 0 || planes[1].PerColumn() != 0) return false;
+    for (int c = 2; c < 6; ++c) {
+        if (planes[c].PerColumn() != 0) return false;
+    }
+    return true;
 }
 
 void DrawTexturedRun(const Pass& pass, const Plane planes[6], std::int64_t row, std::int64_t lo,
@@ -421,17 +440,6 @@ bool DrawTexturedRectangle(const Pass& pass, std::span<const RasterVertex> verti
     const Fixed cross1{p[0].x, p[1].y};
     const Fixed cross2{p[1].x, p[0].y};
     if (!((p[2] == cross1 && p[3] == cross2) || (p[2] == cross2 && p[3] == cross1))) return false;
-    // On a parallelogram an attribute is affine exactly when opposite corners sum alike.
-    TexturedVertex fixed[4];
-    for (int i = 0; i < 4; ++i) fixed[i] = ToTextured(*corner[i], *pass.textured);
-    for (int k = 0; k < 6; ++k) {
-        if (fixed[0].a[k] + fixed[1].a[k] != fixed[2].a[k] + fixed[3].a[k]) return false;
-    }
-    Triangle t;
-    // Both halves have the rectangle's bounding box: when one is clipped away so is the other.
-    if (!Place(*corner[0], *corner[1], *corner[2], pass.bounds, t)) return true;
-    Plane planes[6];
-    MakePlanes(t, *pass.textured, planes);
     // The top-left rule on the rectangle's outline: a centre on the left or top side is inside,
     // one on the right or bottom side is not.
     const std::int64_t x0 = std::min(p[0].x, p[1].x);
@@ -445,11 +453,49 @@ bool DrawTexturedRectangle(const Pass& pass, std::span<const RasterVertex> verti
         std::max<std::int64_t>(FloorDiv(y0 - kHalf, kSub) + 1, pass.bounds.y);
     const std::int64_t rowHi =
         std::min<std::int64_t>(FloorDiv(y1 - kHalf, kSub), pass.bounds.yMax() - 1);
-    if (colLo > colHi) return true;
+    // The two halves cover exactly the rectangle's pixels: with none inside the clip, neither
+    // draws anything, whatever its attributes.
+    if (colLo > colHi || rowLo > rowHi) return true;
+    // On a parallelogram an attribute is affine exactly when opposite corners sum alike.
+    TexturedVertex fixed[4];
+    for (int i = 0; i < 4; ++i) fixed[i] = ToTextured(*corner[i], *pass.textured);
+    for (int k = 0; k < 6; ++k) {
+        if (fixed[0].a[k] + fixed[1].a[k] != fixed[2].a[k] + fixed[3].a[k]) return false;
+    }
+    Triangle t;
+    // Both halves have the rectangle's bounding box: when one is clipped away so is the other.
+    if (!Place(*corner[0], *corner[1], *corner[2], pass.bounds, t)) return true;
+    Plane planes[6];
+    MakePlanes(t, *pass.textured, planes);
+    if (pass.stretched && Stretches(*pass.textured, planes)) {
+        if constexpr (core::kHeavyChecks) {
+            for (std::int64_t row = rowLo; row <= rowHi; ++row)
+                CheckSpan(static_cast<int>(pass.width), pass.height, pass.bounds, row, colLo, colHi);
+        }
+        StretchedRectangle::Area area;
+        area.pixels = pass.pixels + static_cast<std::size_t>(rowLo) * pass.width +
+                      static_cast<std::size_t>(colLo);
+        area.stride = pass.width;
+        area.columns = static_cast<int>(colHi - colLo + 1);
+        area.rows = static_cast<int>(rowHi - rowLo + 1);
+        area.u = planes[0].At(colLo, rowLo);
+        area.du = planes[0].PerColumn();
+        area.v = planes[1].At(colLo, rowLo);
+        area.dv = planes[1].PerRow();
+        for (int c = 0; c < 4; ++c) {
+            area.color[c] = planes[2 + c].At(colLo, rowLo);
+            area.dcolor[c] = planes[2 + c].PerRow();
+        }
+        pass.stretched->Draw(*pass.textured, area);
+        return true;
+    }
     for (std::int64_t row = rowLo; row <= rowHi; ++row)
         DrawTexturedRun(pass, planes, row, colLo, colHi);
     return true;
 }
+
+// The largest texture checked for being one color.
+constexpr std::size_t kUniformScan = 256 * 256;
 
 // Stands in for an empty texture: samples as transparent black.
 constexpr Color32 kNoTexel{};
@@ -531,6 +577,7 @@ void Rasterizer::Draw(Texture2D& target, std::span<const RasterVertex> vertices,
     pass.context = &context;
     pass.material = &drawn;
     pass.fragments = &m_fragments;
+    pass.stretched = &m_stretched;
     SpanSource textured;
     const BuiltInShader builtIn = drawn.shader()->builtIn();
     if (builtIn != BuiltInShader::None) {
@@ -544,6 +591,13 @@ void Rasterizer::Draw(Texture2D& target, std::span<const RasterVertex> vertices,
             textured.width = texture.width();
             textured.height = texture.height();
         }
+        // Textures of one color (the plain white one, solid fills) are drawn as solid spans. The
+        // scan stops at the first texel that differs; pictures larger than kUniformScan texels
+        // are taken as pictures, so a nearly blank page never costs a full scan a frame.
+        const std::size_t texels =
+            static_cast<std::size_t>(textured.width) * static_cast<std::size_t>(textured.height);
+        textured.uniform = texels <= kUniformScan && IsUniform(textured.pixels, texels);
+        textured.texel = textured.pixels[0];
         textured.filter = texture.filterMode;
         textured.wrap = texture.wrapMode;
         if (builtIn == BuiltInShader::UIDefault) {

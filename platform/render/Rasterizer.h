@@ -8,6 +8,7 @@
 #include "platform/render/Matrix4x4.h"
 #include "platform/render/RectInt.h"
 #include "platform/render/Shader.h"
+#include "platform/render/StretchedRectangle.h"
 
 namespace engine::render {
 
@@ -36,7 +37,9 @@ struct RasterVertex {
 // integer loops over whole rows: texture coordinates and colors are planes over the pixel grid
 // whose coefficients are the exact values rounded to 2^-32 texel (2^-40 for colors), stepped
 // exactly along a row. Two triangles forming a screen-aligned rectangle with affine attributes
-// are drawn as one rectangle, with the same pixels as drawing the two triangles.
+// are drawn as one rectangle, with the same pixels as drawing the two triangles; a
+// picture stretched into such a rectangle (u along the columns, v along the rows) is drawn by
+// StretchedRectangle, with the same pixels again.
 // Triangles with a vertex farther than about a million pixels from the target are skipped.
 class Rasterizer {
 public:
@@ -68,6 +71,7 @@ private:
 
     std::vector<RasterVertex> m_placed;
     std::vector<Fragment> m_fragments;
+    StretchedRectangle m_stretched;
 };
 
 }  // namespace engine::render

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/render/Rasterizer.h"
+#include "platform/render/SpanVectors.h"
 
 namespace engine::render {
 
@@ -32,6 +33,73 @@ int TintFactor(float channel) {
     return static_cast<int>(static_cast<double>(channel) * kFactorOne + 0.5);
 }
 
+// Scale over a run with one factor per channel, two pixels at a time in 16-bit lanes.
+// With the factor's bytes f = 256 * fh + fl (a factor of kFactorOne scales like 65535):
+// (t * f + 32768) >> 16 == (t * fh + ((t * fl) >> 8) + 128) >> 8, and no sum passes 65407.
+void ScaleRun(const Color32* from, Color32* to, int n, const int factor[4]) {
+    U16x8 high;
+    U16x8 low;
+    for (int c = 0; c < 4; ++c) {
+        const int f = std::min(factor[c], kFactorOne - 1);
+        high[c] = high[c + 4] = static_cast<std::uint16_t>(f >> 8);
+        low[c] = low[c + 4] = static_cast<std::uint16_t>(f & 255);
+    }
+    int i = 0;
+    for (; i + 1 < n; i += 2) {
+        U8x8 bytes;
+        std::memcpy(&bytes, from + i, 8);
+        const U16x8 t = __builtin_convertvector(bytes, U16x8);
+        bytes = __builtin_convertvector((t * high + ((t * low) >> 8) + 128) >> 8, U8x8);
+        std::memcpy(static_cast<void*>(to + i), &bytes, 8);
+    }
+    if (i < n) {
+        const Color32 t = from[i];
+        to[i] = {span::Scale(t.r, factor[0]), span::Scale(t.g, factor[1]),
+                 span::Scale(t.b, factor[2]), span::Scale(t.a, factor[3])};
+    }
+}
+
+void BlendRun(const BlendState& blend, const Color32* from, Color32* to, int n) {
+    if (!blend.enabled) {
+        if (from != to) std::memmove(to, from, static_cast<std::size_t>(n) * sizeof(Color32));
+        return;
+    }
+    if (blend == BlendState::AlphaBlend()) {
+        // Two pixels at a time. Exact shortcuts: transparent texels leave the pixels, opaque
+        // ones replace them; otherwise x = s * a + d * (255 - a) + 127 <= 65152 and x / 255 is
+        // (x + 1 + (x >> 8)) >> 8, as in span::AlphaOver.
+        constexpr std::uint64_t kAlphas = 0xff000000ff000000ull;
+        const U16x8 keep = {0xffff, 0xffff, 0xffff, 0, 0xffff, 0xffff, 0xffff, 0};
+        const U16x8 opaque = {0, 0, 0, 255, 0, 0, 0, 255};
+        int i = 0;
+        for (; i + 1 < n; i += 2) {
+            std::uint64_t pair;
+            std::memcpy(&pair, from + i, 8);
+            const std::uint64_t alphas = pair & kAlphas;
+            if (alphas == 0) continue;
+            if (alphas == kAlphas) {
+                std::memcpy(static_cast<void*>(to + i), &pair, 8);
+                continue;
+            }
+            U8x8 bytes;
+            std::memcpy(&bytes, &pair, 8);
+            const U16x8 src = __builtin_convertvector(bytes, U16x8);
+            std::memcpy(&bytes, to + i, 8);
+            const U16x8 dst = __builtin_convertvector(bytes, U16x8);
+            const U16x8 a = __builtin_shufflevector(src, src, 3, 3, 3, 3, 7, 7, 7, 7);
+            const U16x8 x = src * ((a & keep) | opaque) + dst * (255 - a) + 127;
+            bytes = __builtin_convertvector((x + 1 + (x >> 8)) >> 8, U8x8);
+            std::memcpy(static_cast<void*>(to + i), &bytes, 8);
+        }
+        if (i < n) {
+            const Color32 s = from[i];
+            if (s.a != 0) to[i] = s.a == 255 ? s : span::AlphaOver(s, to[i]);
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i) to[i] = Rasterizer::Blend(from[i], to[i], blend);
+}
+
 }  // namespace span
 
 namespace {
@@ -40,40 +108,15 @@ namespace {
 constexpr int kChunk = 128;
 constexpr std::int64_t kTexel = std::int64_t{1} << kCoordFraction;
 
-// Small integer vectors (GCC and Clang vector extensions): the compiler maps them to SSE2 or wasm
-// SIMD where available and to plain integer code elsewhere, with the same results.
-using U8x4 = std::uint8_t __attribute__((vector_size(4)));
-using U8x8 = std::uint8_t __attribute__((vector_size(8)));
-using U16x4 = std::uint16_t __attribute__((vector_size(8)));
-using U16x8 = std::uint16_t __attribute__((vector_size(16)));
+using span::Narrow;
+using span::U16x4;
+using span::U16x8;
+using span::U8x8;
+using span::Widen;
 
-inline U16x4 Widen(Color32 c) {
-    U8x4 bytes;
-    std::memcpy(&bytes, &c, 4);
-    return __builtin_convertvector(bytes, U16x4);
-}
-inline Color32 Narrow(U16x4 v) {  // every lane <= 255
-    const U8x4 bytes = __builtin_convertvector(v, U8x4);
-    Color32 c;
-    std::memcpy(static_cast<void*>(&c), &bytes, 4);
-    return c;
-}
-
-// a + b with two's complement wrap-around: a step past a run's last pixel may leave the range.
-inline std::int64_t Add(std::int64_t a, std::int64_t b) {
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
-}
-inline std::int64_t Times(std::int64_t a, int k) {
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(k));
-}
-
-int Reduce(std::int64_t i, int size, TextureWrapMode mode) {
-    if (mode == TextureWrapMode::Repeat) {
-        const std::int64_t r = i % size;
-        return static_cast<int>(r < 0 ? r + size : r);
-    }
-    return static_cast<int>(i < 0 ? 0 : (i >= size ? size - 1 : i));
-}
+using span::Add;
+using span::Reduce;
+using span::Times;
 
 // The same weights and rounding as Texture2D::SampleBilinear.
 inline Color32 Mix(Color32 c00, Color32 c10, Color32 c01, Color32 c11, int wx, int wy) {
@@ -266,74 +309,30 @@ const Color32* SampleBilinear(const SpanSource& s, std::int64_t u, std::int64_t 
     return out;
 }
 
-// span::Scale over a run with one factor per channel, two pixels at a time in 16-bit lanes.
-// With the factor's bytes f = 256 * fh + fl (a factor of kFactorOne scales like 65535):
-// (t * f + 32768) >> 16 == (t * fh + ((t * fl) >> 8) + 128) >> 8, and no sum passes 65407.
-void ScaleRun(const Color32* from, Color32* to, int n, const int factor[4]) {
-    U16x8 high;
-    U16x8 low;
-    for (int c = 0; c < 4; ++c) {
-        const int f = std::min(factor[c], kFactorOne - 1);
-        high[c] = high[c + 4] = static_cast<std::uint16_t>(f >> 8);
-        low[c] = low[c + 4] = static_cast<std::uint16_t>(f & 255);
-    }
-    int i = 0;
-    for (; i + 1 < n; i += 2) {
-        U8x8 bytes;
-        std::memcpy(&bytes, from + i, 8);
-        const U16x8 t = __builtin_convertvector(bytes, U16x8);
-        bytes = __builtin_convertvector((t * high + ((t * low) >> 8) + 128) >> 8, U8x8);
-        std::memcpy(static_cast<void*>(to + i), &bytes, 8);
-    }
-    if (i < n) {
-        const Color32 t = from[i];
-        to[i] = {span::Scale(t.r, factor[0]), span::Scale(t.g, factor[1]),
-                 span::Scale(t.b, factor[2]), span::Scale(t.a, factor[3])};
-    }
-}
-
-void BlendRun(const BlendState& blend, const Color32* from, Color32* to, int n) {
-    if (!blend.enabled) {
-        if (from != to) std::memmove(to, from, static_cast<std::size_t>(n) * sizeof(Color32));
+// A run of one color blended into the target.
+void BlendSolid(const BlendState& blend, Color32 color, Color32* to, int n, Color32* scratch) {
+    const bool alphaBlend = blend == BlendState::AlphaBlend();
+    if (alphaBlend && color.a == 0) return;
+    if (!blend.enabled || (alphaBlend && color.a == 255)) {
+        std::fill(to, to + n, color);
         return;
     }
-    if (blend == BlendState::AlphaBlend()) {
-        // Two pixels at a time. Exact shortcuts: transparent texels leave the pixels, opaque
-        // ones replace them; otherwise x = s * a + d * (255 - a) + 127 <= 65152 and x / 255 is
-        // (x + 1 + (x >> 8)) >> 8, as in span::AlphaOver.
-        constexpr std::uint64_t kAlphas = 0xff000000ff000000ull;
-        const U16x8 keep = {0xffff, 0xffff, 0xffff, 0, 0xffff, 0xffff, 0xffff, 0};
-        const U16x8 opaque = {0, 0, 0, 255, 0, 0, 0, 255};
-        int i = 0;
-        for (; i + 1 < n; i += 2) {
-            std::uint64_t pair;
-            std::memcpy(&pair, from + i, 8);
-            const std::uint64_t alphas = pair & kAlphas;
-            if (alphas == 0) continue;
-            if (alphas == kAlphas) {
-                std::memcpy(static_cast<void*>(to + i), &pair, 8);
-                continue;
-            }
-            U8x8 bytes;
-            std::memcpy(&bytes, &pair, 8);
-            const U16x8 src = __builtin_convertvector(bytes, U16x8);
-            std::memcpy(&bytes, to + i, 8);
-            const U16x8 dst = __builtin_convertvector(bytes, U16x8);
-            const U16x8 a = __builtin_shufflevector(src, src, 3, 3, 3, 3, 7, 7, 7, 7);
-            const U16x8 x = src * ((a & keep) | opaque) + dst * (255 - a) + 127;
-            bytes = __builtin_convertvector((x + 1 + (x >> 8)) >> 8, U8x8);
-            std::memcpy(static_cast<void*>(to + i), &bytes, 8);
-        }
-        if (i < n) {
-            const Color32 s = from[i];
-            if (s.a != 0) to[i] = s.a == 255 ? s : span::AlphaOver(s, to[i]);
-        }
-        return;
+    for (int done = 0; done < n; done += kChunk) {
+        const int k = std::min(kChunk, n - done);
+        std::fill(scratch, scratch + k, color);
+        span::BlendRun(blend, scratch, to + done, k);
     }
-    for (int i = 0; i < n; ++i) to[i] = Rasterizer::Blend(from[i], to[i], blend);
 }
 
 }  // namespace
+
+bool IsUniform(const Color32* pixels, std::size_t count) {
+    const Color32 first = pixels[0];
+    for (std::size_t i = 1; i < count; ++i) {
+        if (!(pixels[i] == first)) return false;
+    }
+    return true;
+}
 
 void TexturedSpan::Draw(const SpanSource& source) const {
     // Left uninitialized on purpose: every run writes its samples before reading them.
@@ -349,14 +348,28 @@ void TexturedSpan::Draw(const SpanSource& source) const {
         white = factor[0] == kFactorOne && factor[1] == kFactorOne && factor[2] == kFactorOne &&
                 factor[3] == kFactorOne;
     }
+    if (source.uniform && !colorVaries) {
+        const Color32 t = source.texel;
+        const Color32 solid = white ? t
+                                    : Color32{span::Scale(t.r, factor[0]), span::Scale(t.g, factor[1]),
+                                              span::Scale(t.b, factor[2]), span::Scale(t.a, factor[3])};
+        BlendSolid(source.blend, solid, pixels, count, samples);
+        return;
+    }
     std::int64_t shade[4] = {color[0], color[1], color[2], color[3]};
     for (int done = 0; done < count; done += kChunk) {
         const int n = std::min(kChunk, count - done);
         const std::int64_t u0 = Add(u, Times(du, done));
         const std::int64_t v0 = Add(v, Times(dv, done));
-        const Color32* run = source.filter == FilterMode::Point
-                                 ? SamplePoint(source, u0, v0, du, dv, n, samples)
-                                 : SampleBilinear(source, u0, v0, du, dv, n, samples);
+        const Color32* run = nullptr;
+        if (source.uniform) {
+            std::fill(samples, samples + n, source.texel);
+            run = samples;
+        } else {
+            run = source.filter == FilterMode::Point
+                      ? SamplePoint(source, u0, v0, du, dv, n, samples)
+                      : SampleBilinear(source, u0, v0, du, dv, n, samples);
+        }
         if (!white) {
             if (colorVaries) {
                 for (int i = 0; i < n; ++i) {
@@ -368,11 +381,11 @@ void TexturedSpan::Draw(const SpanSource& source) const {
                     for (int c = 0; c < 4; ++c) shade[c] = Add(shade[c], dcolor[c]);
                 }
             } else {
-                ScaleRun(run, samples, n, factor);
+                span::ScaleRun(run, samples, n, factor);
             }
             run = samples;
         }
-        BlendRun(source.blend, run, pixels + done, n);
+        span::BlendRun(source.blend, run, pixels + done, n);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/core/Math.h"
@@ -26,7 +27,15 @@ struct SpanSource {
     TextureWrapMode wrap = TextureWrapMode::Clamp;
     int tint[4] = {kFactorOne, kFactorOne, kFactorOne, kFactorOne};
     BlendState blend;
+    // Every texel is `texel` (a plain white texture, an empty one): every sample, point or
+    // bilinear, is that texel wherever it falls, so a run of one color is one solid color.
+    bool uniform = false;
+    core::Color32 texel{};
 };
+
+// Whether every texel of pixels[0..count) is the first one (count > 0); stops at the first
+// that is not.
+bool IsUniform(const core::Color32* pixels, std::size_t count);
 
 // One horizontal run of target pixels drawn by a built-in textured shader: each pixel is the
 // texture sample times the vertex color times the tint, blended into the target. The attributes
@@ -64,6 +73,22 @@ inline int PixelFactor(std::int64_t color, int tint) {
 inline std::uint8_t Scale(int channel, int factor) {
     return static_cast<std::uint8_t>((channel * factor + (1 << 15)) >> 16);
 }
+// a + b and a * k with two's complement wrap-around: a step past a run's last pixel may leave
+// the range.
+inline std::int64_t Add(std::int64_t a, std::int64_t b) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
+}
+inline std::int64_t Times(std::int64_t a, int k) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(k));
+}
+// A texel index brought inside 0..size-1 by the wrap mode.
+inline int Reduce(std::int64_t i, int size, TextureWrapMode mode) {
+    if (mode == TextureWrapMode::Repeat) {
+        const std::int64_t r = i % size;
+        return static_cast<int>(r < 0 ? r + size : r);
+    }
+    return static_cast<int>(i < 0 ? 0 : (i >= size ? size - 1 : i));
+}
 // x / 255 rounded down, exact for 0 <= x <= 255 * 255 + 255.
 inline int Div255(int x) { return (x + 1 + (x >> 8)) >> 8; }
 // Straight alpha over the target, the same result as Rasterizer::Blend with AlphaBlend.
@@ -75,6 +100,13 @@ inline core::Color32 AlphaOver(core::Color32 s, core::Color32 d) {
             static_cast<std::uint8_t>(Div255(s.b * a + d.b * na + 127)),
             static_cast<std::uint8_t>(Div255(s.a * 255 + d.a * na + 127))};
 }
+
+// Every pixel of a run scaled by one factor per channel (0..kFactorOne), as Scale does; from and
+// to may be the same run.
+void ScaleRun(const core::Color32* from, core::Color32* to, int n, const int factor[4]);
+// A run of shaded pixels blended into the target's run (they may be the same run when blending
+// is off), with the same results as Rasterizer::Blend.
+void BlendRun(const BlendState& blend, const core::Color32* from, core::Color32* to, int n);
 
 }  // namespace span
 

@@ -284,6 +284,8 @@ TEST(TexturedSpan, RowLoopsMatchTheUIShaderOnFragments) {
         const int tw = 1 << (random() % 5);
         const int th = 1 << (random() % 5);
         auto texture = RandomTexture(random, tw, th);
+        // Every fourth texture has one color throughout, so its rows are drawn as solid spans.
+        if (seed % 4 == 0) texture->Fill(texture->Pixels()[0]);
         texture->filterMode = random() % 2 == 0 ? FilterMode::Point : FilterMode::Bilinear;
         texture->wrapMode = random() % 2 == 0 ? TextureWrapMode::Clamp : TextureWrapMode::Repeat;
         const int w = 1 << (1 + random() % 5);
@@ -342,6 +344,67 @@ TEST(TexturedSpan, RowLoopsMatchTheUIShaderOnFragments) {
 }
 
 // --- Copies, shortcuts and hostile input ------------------------------------------------------
+
+TEST(TexturedSpan, SolidSpansOfAUniformTextureAreItsSampledSpans) {
+    // A texture of one color drawn as solid spans (uniform) and sampled texel by texel, over
+    // every blend, with a constant and a varying vertex color, with both filters.
+    std::mt19937 random(31);
+    const Color32 colors[] = {{200, 100, 50, 255}, {200, 100, 50, 0}, {200, 100, 50, 99}};
+    const BlendState blends[] = {BlendState::AlphaBlend(), BlendState::Opaque(),
+                                 BlendState::Additive()};
+    for (const Color32 color : colors) {
+        std::vector<Color32> texels(12, color);
+        for (const BlendState& blend : blends) {
+            for (FilterMode filter : {FilterMode::Point, FilterMode::Bilinear}) {
+                for (bool varies : {false, true}) {
+                    SpanSource source;
+                    source.pixels = texels.data();
+                    source.width = 4;
+                    source.height = 3;
+                    source.filter = filter;
+                    source.blend = blend;
+                    source.tint[1] = span::TintFactor(0.7f);
+                    TexturedSpan run;
+                    run.count = 301;  // more than one chunk
+                    run.u = -(std::int64_t{5} << kCoordFraction);
+                    run.du = std::int64_t{3} << (kCoordFraction - 4);
+                    run.v = std::int64_t{1} << kCoordFraction;
+                    run.dv = varies ? std::int64_t{1} << (kCoordFraction - 6) : 0;
+                    for (int c = 0; c < 4; ++c) run.color[c] = span::FixedColor(0.9f);
+                    if (varies) {
+                        run.colorVaries = true;
+                        run.dcolor[3] = -span::FixedColor(0.003f);
+                    }
+                    Texture2D sampled(run.count, 1);
+                    FillRandom(random, sampled);
+                    Texture2D solid = sampled;
+                    run.pixels = sampled.Pixels().data();
+                    run.Draw(source);
+                    source.uniform = true;
+                    source.texel = color;
+                    run.pixels = solid.Pixels().data();
+                    run.Draw(source);
+                    ASSERT_EQ(CountDifferences(solid, sampled), 0);
+                }
+            }
+        }
+    }
+}
+
+TEST(TexturedSpan, OneDifferentTexelIsSampledNotTakenForTheRest) {
+    // Only the last texel differs: a texture scanned for one color must not miss it.
+    auto texture = std::make_shared<Texture2D>(4, 4);
+    texture->Fill({255, 255, 255, 255});
+    texture->SetPixel32(3, 3, {255, 0, 0, 255});
+    EXPECT_FALSE(IsUniform(texture->Pixels().data(), texture->Pixels().size()));
+    Material copy(Shader::BlitCopy());
+    copy.SetMainTexture(texture);
+    const auto quad = testing::MakeQuad({0, 0, 4, 4});
+    Texture2D target(4, 4);
+    Rasterizer rasterizer;
+    rasterizer.DrawTriangles(target, quad.vertices, quad.indices, copy);
+    EXPECT_EQ(target.GetPixels32(), texture->GetPixels32());
+}
 
 TEST(TexturedSpan, SameSizeCopiesAreExactForBothFilters) {
     std::mt19937 random(5);

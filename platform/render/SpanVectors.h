@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "platform/core/Math.h"
+
+namespace engine::render::span {
+
+// Small integer vectors (GCC and Clang vector extensions): the compiler maps them to SSE2 or wasm
+// SIMD where available and to plain integer code elsewhere, with the same results.
+using U8x4 = std::uint8_t __attribute__((vector_size(4)));
+using U8x8 = std::uint8_t __attribute__((vector_size(8)));
+using U16x4 = std::uint16_t __attribute__((vector_size(8)));
+using U16x8 = std::uint16_t __attribute__((vector_size(16)));
+
+using U8x16 = std::uint8_t __attribute__((vector_size(16)));
+using U64x2 = std::uint64_t __attribute__((vector_size(16)));
+
+// Eight bytes widened to 16-bit lanes: the bytes interleaved with zeros (one unpack on SSE2 and
+// wasm SIMD) rather than a converting cast, which compilers lower poorly for 8-byte vectors.
+// Casts between vector types of one size reinterpret their bits; lanes are little-endian.
+inline U16x8 WidenBytes(std::uint64_t eight) {
+    const U64x2 words = {eight, 0};
+    const U8x16 bytes = (U8x16)words;
+    const U8x16 zero{};
+    return (U16x8)__builtin_shufflevector(bytes, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6,
+                                          22, 7, 23);
+}
+
+inline U16x4 Widen(core::Color32 c) {
+    U8x4 bytes;
+    std::memcpy(&bytes, &c, 4);
+    return __builtin_convertvector(bytes, U16x4);
+}
+inline core::Color32 Narrow(U16x4 v) {  // every lane <= 255
+    const U8x4 bytes = __builtin_convertvector(v, U8x4);
+    core::Color32 c;
+    std::memcpy(static_cast<void*>(&c), &bytes, 4);
+    return c;
+}
+
+}  // namespace engine::render::span
