@@ -45,10 +45,10 @@ std::optional<core::Vector2> HeadlessBackend::ScreenCentreOf(std::string_view na
     return AppRuntime::ScreenCentreOf(*object);
 }
 
-void HeadlessBackend::PushPointer(int kind, core::Vector2 position) {
+void HeadlessBackend::PushPointer(int kind, core::Vector2 position, int id) {
     input::InputEvent event;
     event.kind = static_cast<input::InputEvent::Kind>(kind);
-    event.id = 0;
+    event.id = id;
     event.position = position;
     m_runtime->input().Push(event);
 }
@@ -61,6 +61,23 @@ void HeadlessBackend::PointerMove(core::Vector2 position) {
 }
 void HeadlessBackend::PointerUp(core::Vector2 position) {
     PushPointer(static_cast<int>(input::InputEvent::Kind::MouseUp), position);
+}
+
+void HeadlessBackend::TouchDown(int fingerId, core::Vector2 position) {
+    PushPointer(static_cast<int>(input::InputEvent::Kind::TouchDown), position, fingerId);
+}
+void HeadlessBackend::TouchMove(int fingerId, core::Vector2 position) {
+    PushPointer(static_cast<int>(input::InputEvent::Kind::TouchMove), position, fingerId);
+}
+void HeadlessBackend::TouchUp(int fingerId, core::Vector2 position) {
+    PushPointer(static_cast<int>(input::InputEvent::Kind::TouchUp), position, fingerId);
+}
+
+void HeadlessBackend::Wheel(float notches) {
+    input::InputEvent event;
+    event.kind = input::InputEvent::Kind::Wheel;
+    event.wheel = notches;
+    m_runtime->input().Push(event);
 }
 
 void HeadlessBackend::BackKey() {

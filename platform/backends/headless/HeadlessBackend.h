@@ -35,6 +35,10 @@ public:
     std::optional<core::Vector2> ScreenCentreOf(std::string_view nameOrPath) override;
     void PointerDown(core::Vector2 position) override;
     void BackKey() override;
+    void TouchDown(int fingerId, core::Vector2 position) override;
+    void TouchMove(int fingerId, core::Vector2 position) override;
+    void TouchUp(int fingerId, core::Vector2 position) override;
+    void Wheel(float notches) override;
     void PointerMove(core::Vector2 position) override;
     void PointerUp(core::Vector2 position) override;
     void RequestWindowClose() override;
@@ -54,7 +58,7 @@ public:
     bool Tap(std::string_view nameOrPath);
 
 private:
-    void PushPointer(int kind, core::Vector2 position);
+    void PushPointer(int kind, core::Vector2 position, int id = 0);
 
     core::LogCapture m_log;  // from the start, so expect-log sees every line of the run
     std::unique_ptr<AppRuntime> m_runtime;

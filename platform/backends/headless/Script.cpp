@@ -25,6 +25,10 @@ constexpr Verb kVerbs[] = {
     {"tap-at", Kind::TapAt, 2, false},
     {"key", Kind::Key, 0, true},
     {"drag", Kind::Drag, 5, false},
+    {"pinch", Kind::Pinch, 5, false},
+    {"touch-down", Kind::TouchDown, 3, false},
+    {"touch-up", Kind::TouchUp, 1, false},
+    {"wheel", Kind::Wheel, 1, false},
     {"screenshot", Kind::Screenshot, 0, true},
     {"switch-scene", Kind::SwitchScene, 0, true},
     {"expect-scene", Kind::ExpectScene, 0, true},
@@ -74,6 +78,14 @@ const char* CheckNumbers(Kind kind, const std::vector<double>& n) {
                                                            : nullptr;
         case Kind::Drag:
             return n[4] < 0 ? "seconds must not be negative" : nullptr;
+        case Kind::Pinch:
+            if (n[2] < 0 || n[3] < 0) return "finger distances must not be negative";
+            return n[4] < 0 ? "seconds must not be negative" : nullptr;
+        case Kind::TouchDown:
+        case Kind::TouchUp:
+            // Finger 0 is the pointer that tap and drag use; these verbs add the others.
+            return (n[0] < 1 || n[0] > 9 || n[0] != std::floor(n[0])) ? "a finger id is a whole number from 1 to 9"
+                                                                    : nullptr;
         default:
             return nullptr;
     }
