@@ -9,12 +9,15 @@
 #include "app_shell/services/Globale.h"
 #include "app_shell/services/SceneSwitch.h"
 #include "app_shell/sound/SoundManager.h"
+#include "app_shell/camera/ViewWindow.h"
+#include "coloring_book/CameraZoom.h"
 #include "coloring_book/PaintShader.h"
 #include "coloring_book/TextureStore.h"
 #include "drawing_lib/DrawPoints.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -126,6 +129,7 @@ engine::core::Routine DrawManager::RenderToTexture() {
     m_history.TakeScreenShot(*m_canvas.DrawRenderer(), true);
     RefreshHistoryButtons();
     if (PreviewImage) PreviewImage->SetTexture(m_canvas.DrawRenderer()->ColorTexture());
+    ShowView();
     StarDrawing = true;
     Log::Info("Coloring: page ready, " + std::to_string(m_canvas.width()) + "x" + std::to_string(m_canvas.height()));
     if (DisablePanel::instance) DisablePanel::instance->StopLoading();
@@ -156,8 +160,55 @@ void DrawManager::RefreshHistoryButtons() {
     SetInteractable(RedoButton, m_history.CanRedo());
 }
 
+engine::core::Rect DrawManager::PictureRect() const {
+    if (!_CustomSize || !cam) return {};
+    engine::render::CameraView rest = cam->View();
+    rest.position = {0.0f, 0.0f, rest.position.z};
+    if (CameraZoom::initialOrthographicSize > 0.0f) rest.orthographicSize = CameraZoom::initialOrthographicSize;
+    const engine::core::Rect screen = _CustomSize->GetScreenRect();
+    const Vector3 low = rest.ScreenToWorldPoint({screen.x, screen.y, 0.0f});
+    const Vector3 high = rest.ScreenToWorldPoint({screen.xMax(), screen.yMax(), 0.0f});
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+float DrawManager::ViewSize() const { return cam ? cam->orthographicSize : CameraZoom::initialOrthographicSize; }
+
+float DrawManager::LargestViewSize() { return CameraZoom::cameraScope.y; }
+
+void DrawManager::ShowView() {
+    if (!PreviewImage || !_CustomSize) return;
+    auto* shown = PreviewImage->gameObject()->GetComponent<RectTransform>();
+    if (!shown) return;
+    const engine::core::Rect picture = PictureRect();
+    ViewWindow window{picture, {0, 0, 1, 1}, true};
+    if (cam && picture.width > 0.0f && CameraZoom::initialOrthographicSize > 0.0f) {
+        const Vector3 c = cam->transform()->position();
+        window = ViewWindow::Of(picture, {c.x, c.y}, cam->orthographicSize / CameraZoom::initialOrthographicSize);
+    }
+    if (!window.visible) {
+        shown->SetSizeDelta({0, 0});
+        return;
+    }
+    // World units are the drawing area's own units (canvas units), so the part in view is placed
+    // in the area by its offset from the area's centre.
+    shown->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    shown->SetPivot({0.5f, 0.5f});
+    shown->SetAnchoredPosition(window.shown.center() - picture.center());
+    shown->SetSizeDelta({window.shown.width, window.shown.height});
+    if (!(PreviewImage->uvRect() == window.uv)) PreviewImage->SetUVRect(window.uv);
+}
+
 bool DrawManager::ToPicture(Vector2 screen, Vector2& picture) const {
     if (!_CustomSize || !m_canvas.IsOpen()) return false;
+    const engine::core::Rect rest = PictureRect();
+    if (cam && rest.width > 0.0f && rest.height > 0.0f) {
+        // Screen to the camera's world (through the zoom and the drag), then to the picture,
+        // which lies over the drawing area at rest.
+        const Vector3 world = cam->ScreenToWorldPoint({screen.x, screen.y, 0.0f});
+        picture = {(world.x - rest.x) / rest.width * static_cast<float>(m_canvas.width()),
+                   (world.y - rest.y) / rest.height * static_cast<float>(m_canvas.height())};
+        return std::isfinite(picture.x) && std::isfinite(picture.y);
+    }
     Vector2 local;
     if (!engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(_CustomSize.Get(), screen, nullptr, local))
         return false;
@@ -338,12 +389,11 @@ void DrawManager::StickerMode(bool value) {
 }
 
 void DrawManager::ZoomMode(bool value) {
-    // FIXME: pan and zoom of the view come with their own controllers; until then the zoom
-    // button only stops painting, as the product's zoom mode does, and says so.
+    // Touches stop painting and move the view (CameraZoom, CameraDrag) until a tool is picked.
     if (!value || mode == Mode::Zoom) return;
     mode = Mode::Zoom;
     SoundManager::Play(Sound::MagnifyGlass);
-    Log::Info("Coloring: ZoomMode is not built yet; touches move nothing until a tool is picked");
+    Log::Info("Coloring: zoom mode");
 }
 
 void DrawManager::Fill2() {
@@ -516,6 +566,7 @@ bool DrawManager::RenderYourArt() {
 
 void DrawManager::ResetAllSettings() {
     isDraging = false;
+    CameraZoom::ResetZoom();
     StarDrawing = false;
     m_canvas.Close();
 }

@@ -16,6 +16,7 @@ namespace engine::core {
 class GameObject;
 }
 namespace engine::render {
+class Camera;
 class Texture2D;
 }
 namespace engine::ui {
@@ -77,7 +78,12 @@ public:
 
     // Scene references.
     engine::core::Ref<engine::ui::RectTransform> _CustomSize;
+    // The picture on screen: a child of the drawing area showing the part of the picture the
+    // main camera sees there.
     engine::core::Ref<engine::ui::RawImage> PreviewImage;
+    // The main camera, whose world units are canvas units: it turns screen positions into
+    // picture positions, through the zoom and the drag. Without one the picture is shown whole.
+    engine::core::Ref<engine::render::Camera> cam;
     engine::core::Ref<engine::ui::Toggle> BrushToggle;
     engine::core::Ref<engine::ui::Toggle> fillToggle;
     engine::core::Ref<engine::ui::Toggle> PatternToggle;
@@ -147,6 +153,16 @@ public:
     // The content x that brings an item at itemX (in the content) into view: clamped to
     // -(contentWidth - viewportWidth)..0, and 0 when the content fits in its viewport.
     static float ScrollTarget(float itemX, float contentWidth, float viewportWidth);
+
+    // The drawing area's rectangle in the main camera's world as the unzoomed view shows it.
+    engine::core::Rect PictureRect() const;
+    // Shows the part of the picture the camera sees, resampled from the full picture (the
+    // preview's rectangle and texture coordinates), after the camera moved.
+    void ShowView();
+    // The camera's present view half-height and the zoom's largest (canvas units): a burst
+    // scaled by their ratio keeps its size on screen at any zoom.
+    float ViewSize() const;
+    static float LargestViewSize();
 
     PaintCanvas& canvas() { return m_canvas; }
     UndoHistory& history() { return m_history; }
