@@ -124,6 +124,8 @@ void CameraDrag::Update() {
             const engine::input::Touch& t = active.front();
             switch (t.phase) {
             case TouchPhase::Began:
+                // A new finger after a pinch starts from where it is: nothing to re-anchor.
+                CameraZoom::zoomStartedBefore = false;
                 BeginAt(t.position, t.fingerId);
                 break;
             case TouchPhase::Moved:

@@ -92,11 +92,16 @@ void CameraZoom::Update() {
     if (active.size() < 2) {
         pinch.twoTouchesOrMoreDetected = isCameraZooming = false;
     } else {
+        // Two fingers down hold the drag; they pinch once both have moved.
         zoomStartedBefore = isCameraZooming = true;
         firstTouchPosition = active[0].position;
         secondTouchPosition = active[1].position;
-        offset = pinch.Update(active);
-        if (offset != 0.0f && std::isfinite(offset)) currentOrthographicSize += offset * factor;
+        if (m_rest.HasMoved(active[0].fingerId) && m_rest.HasMoved(active[1].fingerId)) {
+            offset = pinch.Update(active);
+            if (offset != 0.0f && std::isfinite(offset)) currentOrthographicSize += offset * factor;
+        } else {
+            pinch.twoTouchesOrMoreDetected = false;
+        }
     }
     if (enableWheelZoom) {
         const float wheel = Input::GetAxis("Mouse ScrollWheel");

@@ -17,7 +17,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -100,6 +102,9 @@ bool DrawManager::Setup(const std::shared_ptr<Texture2D>& page) {
     SetInteractable(RedoButton, false);
     isDraging = false;
     m_history.Allocate(w, h);
+    m_rest.Clear();
+    m_rest.SetTravel(RestingTouches::RestingTravel(engine::render::Screen::width(), engine::render::Screen::height()));
+    m_pointerFinger = m_palmFinger = m_handFinger = -1;
     StartCoroutine(RenderToTexture());
     return true;
 }
@@ -216,12 +221,27 @@ bool DrawManager::ToPicture(Vector2 screen, Vector2& picture) const {
     return true;
 }
 
-void DrawManager::OnPointerDown(engine::ui::PointerEventData& eventData) { ClickDown(eventData.position); }
+void DrawManager::OnPointerDown(engine::ui::PointerEventData& eventData) {
+    if (m_palmFinger >= 0) return;
+    // The press is the first touch's, or the one that began where the press is.
+    m_pointerFinger = -1;
+    for (int i = 0; i < engine::input::Input::touchCount(); ++i) {
+        const engine::input::Touch t = engine::input::Input::GetTouch(i);
+        if (m_pointerFinger < 0 || (t.phase == engine::input::TouchPhase::Began && t.position == eventData.position))
+            m_pointerFinger = t.fingerId;
+    }
+    ClickDown(eventData.position);
+}
 void DrawManager::OnDrag(engine::ui::PointerEventData& eventData) {
+    if (m_palmFinger >= 0) return;
     m_dragPosition = eventData.position;
     ClickDrag();
 }
-void DrawManager::OnPointerUp(engine::ui::PointerEventData& eventData) { ClickUp(eventData.position); }
+void DrawManager::OnPointerUp(engine::ui::PointerEventData& eventData) {
+    if (m_palmFinger >= 0) return;
+    ClickUp(eventData.position);
+    m_pointerFinger = -1;
+}
 
 void DrawManager::ClickDown(Vector2 screen) {
     m_dragPosition = screen;
@@ -236,7 +256,59 @@ void DrawManager::ClickDrag() {
 void DrawManager::ClickUp(Vector2 screen) { MouseUp(screen); }
 
 void DrawManager::Update() {
+    FollowMovingFinger();
     if (isDraging) MouseDrag(m_dragPosition);
+}
+
+void DrawManager::FollowMovingFinger() {
+    const std::vector<engine::input::Touch> touches = RestingTouches::FrameTouches();
+    m_rest.Update(touches);
+    auto find = [&](int id) -> const engine::input::Touch* {
+        for (const auto& t : touches)
+            if (t.fingerId == id) return &t;
+        return nullptr;
+    };
+    if (m_handFinger >= 0) {
+        const engine::input::Touch* hand = find(m_handFinger);
+        if (!hand || hand->phase == engine::input::TouchPhase::Ended || hand->phase == engine::input::TouchPhase::Canceled) {
+            MouseUp(hand ? hand->position : m_dragPosition);
+            m_handFinger = -1;
+        } else {
+            m_dragPosition = hand->position;
+        }
+        return;
+    }
+    if (m_palmFinger >= 0) {
+        // The palm may rest on after the hand lifted; its own release ends nothing.
+        if (!find(m_palmFinger)) m_palmFinger = m_pointerFinger = -1;
+    } else if (m_pointerFinger < 0 || !m_rest.IsResting(m_pointerFinger)) {
+        return;
+    }
+    if (!StarDrawing || mode != Mode::Draw) return;
+    const int palm = m_palmFinger >= 0 ? m_palmFinger : m_pointerFinger;
+    for (const auto& t : m_rest.active()) {
+        if (t.fingerId != palm && t.phase != engine::input::TouchPhase::Ended &&
+            t.phase != engine::input::TouchPhase::Canceled) {
+            HandOver(palm, t);
+            return;
+        }
+    }
+}
+
+void DrawManager::HandOver(int palm, const engine::input::Touch& hand) {
+    if (m_palmFinger < 0) {
+        // What the resting palm began goes: a stroke's stamps, a fill waiting for its release.
+        if (isDraging && (playMode == PlayMode::Paint || playMode == PlayMode::Pattern) && m_canvas.IsOpen())
+            m_history.Restore(*m_canvas.DrawRenderer());
+        Positions.clear();
+        NewPoints.clear();
+        isDraging = false;
+        m_palmFinger = palm;
+        Log::Info("Coloring: a resting hand is left out; the moving finger paints");
+    }
+    m_handFinger = hand.fingerId;
+    m_dragPosition = hand.position;
+    ClickDown(hand.position);
 }
 
 void DrawManager::MouseDown(Vector2 screen) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "app_shell/camera/RestingTouches.h"
 #include "coloring_book/PaintCanvas.h"
 #include "coloring_book/UndoHistory.h"
 #include "platform/core/Component.h"
@@ -193,6 +194,10 @@ private:
     void RefreshHistoryButtons();
     static void SetInteractable(const engine::core::Ref<AnimatedButton>& button, bool on);
     void Leave(const char* scene);
+    // A resting palm under the pointer: its marks go and the finger that strokes beside it
+    // paints instead (HandOver), until it lifts.
+    void FollowMovingFinger();
+    void HandOver(int palm, const engine::input::Touch& hand);
 
     PaintCanvas m_canvas;
     UndoHistory m_history;
@@ -205,6 +210,10 @@ private:
     bool m_stickersBuilt = false;
     bool m_leaving = false;
     int m_strokeStart = 0;
+    RestingTouches m_rest;
+    int m_pointerFinger = -1;  // the finger whose press the drawing area took
+    int m_palmFinger = -1;     // that finger, once found resting: its pointer events are ignored
+    int m_handFinger = -1;     // the finger painting in its place
 };
 
 }  // namespace colorwood

@@ -27,6 +27,8 @@ public:
     // The touches of the current frame that are not resting, in Input's order.
     const std::vector<engine::input::Touch>& active() const { return m_active; }
     bool IsResting(int fingerId) const;
+    // Whether the finger has moved as far as the travel since it went down.
+    bool HasMoved(int fingerId) const { return TravelOf(fingerId) >= m_travel; }
     // The greatest distance the finger has been from where it went down (0 when unknown).
     float TravelOf(int fingerId) const;
     void Clear();

@@ -31,6 +31,8 @@ TEST(RestingTouches, AStillFingerRestsOnceAnotherMovesFartherThanTheTravel) {
     EXPECT_EQ(ActiveIds(rest), (std::vector<int>{1, 0})) << "nobody has moved yet";
     rest.Update({Finger(1, 55, 48, TouchPhase::Moved), Finger(0, 200, 230)});
     EXPECT_TRUE(rest.IsResting(1));
+    EXPECT_TRUE(rest.HasMoved(0));
+    EXPECT_FALSE(rest.HasMoved(1));
     EXPECT_EQ(ActiveIds(rest), (std::vector<int>{0}));
     // Once it has moved as far as the travel it takes part again, for as long as it is down.
     rest.Update({Finger(1, 75, 50), Finger(0, 200, 240)});
