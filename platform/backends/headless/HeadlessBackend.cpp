@@ -3,6 +3,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Texture2D.h"
 
 namespace engine::headless {
 
@@ -95,6 +98,13 @@ bool HeadlessBackend::Tap(std::string_view nameOrPath) {
     PointerUp(*centre);
     RunFrames(1);
     return true;
+}
+
+std::optional<unsigned> HeadlessBackend::FramePixel(int x, int y) {
+    const render::Texture2D& frame = render::Screen::Framebuffer().ColorBuffer();
+    if (x < 0 || y < 0 || x >= frame.width() || y >= frame.height()) return std::nullopt;
+    const core::Color32 p = frame.GetPixel32(x, y);
+    return (static_cast<unsigned>(p.r) << 16) | (static_cast<unsigned>(p.g) << 8) | p.b;
 }
 
 bool HeadlessBackend::SaveScreenshot(const std::string& path, std::string& error) {

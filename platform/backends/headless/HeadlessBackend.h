@@ -43,6 +43,7 @@ public:
     void PointerUp(core::Vector2 position) override;
     void RequestWindowClose() override;
     bool HasQuit() override;
+    std::optional<unsigned> FramePixel(int x, int y) override;
     bool SaveScreenshot(const std::string& path, std::string& error) override;
     bool SwitchScene(const std::string& name, std::string& error) override;
     std::string ActiveSceneName() override;

@@ -38,6 +38,7 @@ constexpr Verb kVerbs[] = {
     {"expect-no-pref", Kind::ExpectNoPref, 0, true},
     {"expect-log", Kind::ExpectLog, 0, true},
     {"expect-sound", Kind::ExpectSound, 0, true},
+    {"expect-pixel", Kind::ExpectPixel, 2, true},
     {"close-window", Kind::CloseWindow, 0, false},
     {"expect-quit", Kind::ExpectQuit, 0, false},
     {"expect-running", Kind::ExpectRunning, 0, false},
@@ -139,6 +140,11 @@ std::optional<Script> Script::Parse(std::string_view text, std::string& error) {
                 step.name = std::string(NextWord(rest));
                 if (rest.empty()) return fail("missing value");
                 step.value = std::string(rest);
+            } else if (verb->kind == Kind::ExpectPixel) {
+                step.name = std::string(NextWord(rest));
+                if (!rest.empty()) return fail("too many arguments");
+                if (step.name.size() != 6 || step.name.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+                    return fail("a color is six hexadecimal digits, RRGGBB");
             } else if (verb->kind == Kind::ExpectNoPref || verb->kind == Kind::ExpectSound) {
                 step.name = std::string(NextWord(rest));
                 if (!rest.empty()) return fail("too many arguments");

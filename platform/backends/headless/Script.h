@@ -11,6 +11,7 @@ namespace engine::headless {
 // The verbs:
 //   wait SECONDS | frames N | tap NAME-OR-PATH | tap-at X Y | key back | drag X1 Y1 X2 Y2 SECONDS
 //   pinch X Y FROM TO SECONDS | touch-down ID X Y | touch-up ID | wheel NOTCHES
+//   expect-pixel X Y RRGGBB
 //   screenshot FILE | switch-scene NAME | expect-scene NAME | expect-active NAME
 //   expect-inactive NAME | expect-pref KEY VALUE | expect-no-pref KEY | expect-log TEXT
 //   expect-sound CLIP | close-window | expect-quit | expect-running
@@ -35,6 +36,7 @@ struct ScriptStep {
         ExpectNoPref,
         ExpectLog,
         ExpectSound,
+        ExpectPixel,
         CloseWindow,
         ExpectQuit,
         ExpectRunning,

@@ -43,6 +43,9 @@ public:
     // then on no more frames run.
     virtual bool HasQuit() = 0;
 
+    // The current frame's pixel at a screen point (bottom-left origin) as 0xRRGGBB, or nullopt
+    // outside the frame.
+    virtual std::optional<unsigned> FramePixel(int x, int y) = 0;
     // Writes the current frame as PNG; false with error set when it cannot.
     virtual bool SaveScreenshot(const std::string& path, std::string& error) = 0;
     // Starts a switch to the scene through the app's own scene switch.

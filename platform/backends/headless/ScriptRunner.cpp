@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/io/Resources.h"
 
@@ -213,6 +215,24 @@ ScriptRunner::Result ScriptRunner::RunStep(const ScriptStep& step) {
             const std::string heard = Joined(m_soundsSinceExpect);
             m_soundsSinceExpect.clear();
             if (!played) return Fail(step, "sounds started: " + heard);
+            return {};
+        }
+        case Kind::ExpectPixel: {
+            const auto pixel = m_host.FramePixel(static_cast<int>(n[0]), static_cast<int>(n[1]));
+            if (!pixel) return Fail(step, "the point is outside the frame");
+            const unsigned wanted = static_cast<unsigned>(std::stoul(step.name, nullptr, 16));
+            // Within 8 of each channel: the colour as painted, not one rounding of a blend.
+            bool close = true;
+            for (int shift : {16, 8, 0}) {
+                const int a = static_cast<int>((*pixel >> shift) & 0xffu);
+                const int b = static_cast<int>((wanted >> shift) & 0xffu);
+                close = close && std::abs(a - b) <= 8;
+            }
+            if (!close) {
+                char found[8];
+                std::snprintf(found, sizeof found, "%06X", *pixel);
+                return Fail(step, std::string("the pixel is ") + found);
+            }
             return {};
         }
         case Kind::CloseWindow:

@@ -33,6 +33,10 @@ public:
     void TouchDown(int id, core::Vector2 p) override { events.push_back("finger " + std::to_string(id) + " down " + Text(p)); }
     void TouchMove(int id, core::Vector2 p) override { events.push_back("finger " + std::to_string(id) + " move " + Text(p)); }
     void TouchUp(int id, core::Vector2 p) override { events.push_back("finger " + std::to_string(id) + " up " + Text(p)); }
+    std::optional<unsigned> FramePixel(int x, int y) override {
+        if (x < 0 || y < 0 || x >= 10 || y >= 10) return std::nullopt;
+        return 0x804020u;
+    }
     void Wheel(float notches) override { events.push_back("wheel " + std::to_string(static_cast<int>(notches))); }
 
     bool SaveScreenshot(const std::string& path, std::string& error) override {
@@ -194,7 +198,9 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"screenshot /root/x.png",
                 "script line 2: screenshot /root/x.png: cannot write /root/x.png"},
         Failure{"switch-scene Moon", "script line 2: switch-scene Moon: no scene named Moon"},
-        Failure{"key home", "script line 2: key home: no key named home (only back)"}));
+        Failure{"key home", "script line 2: key home: no key named home (only back)"},
+        Failure{"expect-pixel 3 4 8A4020", "script line 2: expect-pixel 3 4 8A4020: the pixel is 804020"},
+        Failure{"expect-pixel 10 4 804020", "script line 2: expect-pixel 10 4 804020: the point is outside the frame"}));
 
 TEST(ScriptRunner, CloseWindowAsksOnceAndLetsTheAppAnswerInAFrame) {
     FakeHost host;
@@ -238,6 +244,8 @@ TEST(ScriptRunner, PassingExpectationsHold) {
                                 "expect-log Animals/L01\n"
                                 "switch-scene Coloring\n"
                                 "expect-scene Coloring\n"
+                                "expect-pixel 3 4 804020\n"
+                                "expect-pixel 0 9 88481a\n"
                                 "screenshot out/a.png\n");
     EXPECT_TRUE(result.ok) << result.message;
 }
