@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "app_shell/sound/SoundManager.h"
+#include "app_shell/camera/ViewWindow.h"
 #include "glow/ColorsManager.h"
+#include "glow/GlowCameraZoom.h"
 #include "glow/GlowGameManager.h"
 #include "glow/GlowImageFiles.h"
 #include "glow/GlowImageManager.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ToggleGroup.h"
 
 namespace colorwood::glow {
 
@@ -173,8 +176,51 @@ bool Painter::CanvasPoint(Vector2 screen, Vector2& canvas) const {
     const float u = (screen.x - area.x) / area.width;
     const float v = (screen.y - area.y) / area.height;
     if (u < 0.0f || u > 1.0f || v < 0.0f || v > 1.0f) return false;
-    canvas = {u * SizeX, v * SizeY};
+    // The picture shows the part of the canvas in view (all of it unzoomed).
+    const engine::core::Rect uv = image->uvRect();
+    canvas = {(uv.x + u * uv.width) * SizeX, (uv.y + v * uv.height) * SizeY};
     return true;
+}
+
+float Painter::CanvasAspect() const {
+    if (!CustomPanel) return 1.0f;
+    const engine::core::Rect r = CustomPanel->rect();
+    return r.height > 0.0f && r.width > 0.0f ? r.width / r.height : 1.0f;
+}
+
+Vector2 Painter::RestPoint(Vector2 screen) const {
+    if (!CustomPanel) return {};
+    const engine::core::Rect area = CustomPanel->GetScreenRect();
+    if (!(area.height > 0.0f)) return {};
+    const float unit = 2.0f * kViewHalfHeight / area.height;
+    return {(screen.x - area.center().x) * unit, (screen.y - area.center().y) * unit};
+}
+
+void Painter::ShowView(Vector2 centre, float scale) {
+    engine::ui::RawImage* image = DrawImage.Get();
+    if (!image || !CustomPanel) return;
+    auto* rect = image->gameObject()->GetComponent<engine::ui::RectTransform>();
+    if (!rect) return;
+    const float a = CanvasAspect();
+    const engine::core::Rect rest{-kViewHalfHeight * a, -kViewHalfHeight, 2 * kViewHalfHeight * a, 2 * kViewHalfHeight};
+    const ViewWindow window = ViewWindow::Of(rest, centre, scale);
+    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect->SetPivot({0.5f, 0.5f});
+    if (!window.visible) {
+        rect->SetSizeDelta({0, 0});
+        return;
+    }
+    // View units to the panel's canvas units.
+    const float unit = CustomPanel->rect().height / (2 * kViewHalfHeight);
+    rect->SetAnchoredPosition(window.shown.center() * unit);
+    rect->SetSizeDelta({window.shown.width * unit, window.shown.height * unit});
+    if (!(image->uvRect() == window.uv)) image->SetUVRect(window.uv);
+}
+
+void Painter::DesactivateAllColors() {
+    if (!colorsManager) return;
+    colorsManager->UpdateToggle();  // remembers the color to take back
+    if (auto* group = colorsManager->gameObject()->GetComponent<engine::ui::ToggleGroup>()) group->SetAllTogglesOff(false);
 }
 
 void Painter::SlideTopBar(bool up) {
@@ -401,6 +447,7 @@ void Painter::OnDisable() {
     OriginTexture.reset();
     isModified = false;
     isZomming = false;
+    GlowCameraZoom::ResetZoom();
     if (!Tools.empty() && Tools.front()) Tools.front()->Sel();
     // Selecting the first tool shows the width panel and schedules its hiding; nothing of the
     // closed painter may run later.
