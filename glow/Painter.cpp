@@ -19,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Texture2D.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/EventSystem.h"
@@ -50,7 +51,12 @@ std::uint8_t Over(float top, float alpha, int behind) {
 
 }  // namespace
 
-void Painter::OnEnable() { instance = Ref<Painter>(this); }
+void Painter::OnEnable() {
+    instance = Ref<Painter>(this);
+    m_rest.Clear();
+    m_rest.SetTravel(RestingTouches::RestingTravel(engine::render::Screen::width(), engine::render::Screen::height()));
+    m_strokeFinger = -1;
+}
 
 void Painter::OnDestroy() {
     if (instance.Get() == this) instance = {};
@@ -254,8 +260,21 @@ void Painter::Update() {
         CloseStroke();
         return;
     }
+    m_rest.Update(RestingTouches::FrameTouches());
     if (Input::touchCount() == 0) return;
-    const engine::input::Touch touch = Input::GetTouch(0);
+    // Two moving fingers are a pinch (or about to be one), never a stroke; a hand resting beside
+    // the painting finger is left out.
+    const auto& active = m_rest.active();
+    if (active.size() >= 2) {
+        if (m_stroking) SlideTopBar(false);
+        CloseStroke();
+        return;
+    }
+    const engine::input::Touch touch = active.empty() ? Input::GetTouch(0) : active.front();
+    if (m_stroking && touch.fingerId != m_strokeFinger) {
+        SlideTopBar(false);
+        CloseStroke();
+    }
     if (auto* events = engine::ui::EventSystem::current();
         events && events->IsPointerOverGameObject(touch.fingerId)) {
         isOutside = true;
@@ -286,6 +305,7 @@ void Painter::Update() {
             }
             nuro->OnTouchDown(texturePos.x, texturePos.y);
             m_stroking = true;
+            m_strokeFinger = touch.fingerId;
             break;
         }
         case TouchPhase::Moved:

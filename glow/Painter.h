@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "app_shell/camera/RestingTouches.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -113,6 +114,8 @@ private:
     int m_textureId = 0;
     bool m_stroking = false;
     bool m_ready = false;
+    int m_strokeFinger = -1;
+    RestingTouches m_rest;
 };
 
 }  // namespace colorwood::glow

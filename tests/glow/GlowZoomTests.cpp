@@ -115,6 +115,7 @@ TEST_F(GlowZoom, APinchZoomsPutsThePainterInItsZoomModeAndLetsGoOfTheColor) {
         EXPECT_FALSE(toggle->isOn()) << "color " << i;
     }
     EXPECT_NEAR(Zoom().currentOrthographicSize, PinchedTarget(5, 40, 340, 20), 1e-3);
+    EXPECT_FALSE(P().isModified) << "the pinch's fingers painted nothing";
     Settle();
     EXPECT_NEAR(Camera().orthographicSize, PinchedTarget(5, 40, 340, 20), 1e-3);
     // The picture shows the middle of the canvas, resampled from the whole canvas.
@@ -194,11 +195,7 @@ TEST_F(GlowZoom, TheWheelZoomsWithoutTheZoomModeAndHidingThePainterResetsTheView
     ASSERT_NE(CameraAt().x, 0.0f);
     ASSERT_TRUE(backend->Tap("PainterBackButton"));
     backend->RunSeconds(0.5);
-    // The pinch's first finger touched the canvas before the pinch began: leaving asks.
-    if (P().SavePanel->activeSelf()) {
-        ASSERT_TRUE(backend->Tap("BackWithoutSaveButton"));
-        backend->RunSeconds(0.5);
-    }
+    // Two fingers never paint: nothing was touched, so leaving does not ask.
     ASSERT_FALSE(Painter::instance) << "the painter is hidden";
     EXPECT_FLOAT_EQ(Zoom().currentOrthographicSize, 5.0f);
     EXPECT_FLOAT_EQ(Camera().orthographicSize, 5.0f);
