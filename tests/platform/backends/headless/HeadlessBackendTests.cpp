@@ -192,6 +192,11 @@ TEST_F(HeadlessBackendTest, AScreenshotIsTheFrameWithItsTopRowFirst) {
     auto at = [&](int x, int y) { return &image->rgba[4 * (x + y * 64)]; };
     EXPECT_EQ(at(0, 31)[0], 255);  // the bottom-left pixel is in the last PNG row
     EXPECT_EQ(at(63, 0)[2], 255);
+    // A script reads the same frame by screen point, bottom-left origin.
+    EXPECT_EQ(backend->FramePixel(0, 0), 0xFF0000u);
+    EXPECT_EQ(backend->FramePixel(63, 31), 0x0000FFu);
+    EXPECT_EQ(backend->FramePixel(64, 0), std::nullopt);
+    EXPECT_EQ(backend->FramePixel(0, -1), std::nullopt);
     // Missing folders are made; a path through a file cannot be.
     EXPECT_TRUE(backend->SaveScreenshot((dir / "new/folder/shot.png").string(), error)) << error;
     EXPECT_FALSE(backend->SaveScreenshot((dir / "shot.png/inside.png").string(), error));
