@@ -61,9 +61,4 @@ GameObject* ActionBurst::Make(Vector3 at, float templateScale) {
     return object;
 }
 
-float ActionBurst::ZoomScale(const engine::render::Camera* camera, float unzoomedViewSize) {
-    if (!camera || !(unzoomedViewSize > 0.0f)) return 1.0f;
-    return camera->orthographicSize / unzoomedViewSize;
-}
-
 }  // namespace colorwood

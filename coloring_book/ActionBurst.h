@@ -5,9 +5,6 @@
 namespace engine::core {
 class GameObject;
 }
-namespace engine::render {
-class Camera;
-}
 
 namespace colorwood {
 
@@ -28,12 +25,6 @@ public:
     // canvas unit. Its own stars (the particle system on the returned object) wait for their
     // color and Play; the twinkles of its child play at once.
     static engine::core::GameObject* Make(engine::core::Vector3 at, float templateScale);
-
-    // The zoom's share of a burst's scale, so that a burst seen through the zooming main camera
-    // keeps its size on screen: the main camera's view half-height over the unzoomed one when
-    // there is a main camera (camera not null) and the unzoomed size is known (> 0), else 1.
-    // The scene has no main camera yet, so today this is 1.
-    static float ZoomScale(const engine::render::Camera* camera, float unzoomedViewSize);
 };
 
 }  // namespace colorwood

@@ -8,11 +8,16 @@
 #include "app_shell/services/SceneSwitch.h"
 #include "coins/CoinsManager.h"
 #include "coins/UnlockRegistry.h"
+#include "coloring_book/CameraDrag.h"
+#include "coloring_book/CameraZoom.h"
 #include "coloring_book/DrawManager.h"
 #include "coloring_book/SelectColor.h"
 #include "platform/core/Log.h"
 #include "platform/io/Resources.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Texture2D.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace colorwood {
@@ -77,6 +82,21 @@ void CanvasManager::ReturnHome(const std::string& why) {
     Back_WithoutSave();
 }
 
+void CanvasManager::SetupCameras() {
+    if (!cameraZoom || !cameraDrag || !drawManager || !cameraZoom->targetCamera) return;
+    auto* canvasRect = gameObject()->GetComponent<engine::ui::RectTransform>();
+    const float canvasHeight = canvasRect ? canvasRect->rect().height : 0.0f;
+    engine::render::Camera& camera = *cameraZoom->targetCamera;
+    camera.orthographicSize = canvasHeight * 0.5f;
+    camera.transform()->SetPosition({0, 0, camera.transform()->position().z});
+    // Spreading the fingers by one canvas unit zooms in by one; the wheel moves about 60 units
+    // a notch.
+    const int screenHeight = engine::render::Screen::height();
+    if (screenHeight > 0 && canvasHeight > 0.0f) cameraZoom->factor = canvasHeight / static_cast<float>(screenHeight);
+    cameraZoom->SetupCamera(smallestView, canvasHeight * 0.5f);
+    cameraDrag->SetupCameraDrag(drawManager->_CustomSize.Get());
+}
+
 engine::core::Routine CanvasManager::Init() {
     // The switch that opened this scene finishes, and the layout sizes the drawing area.
     co_await engine::core::NextFrame();
@@ -106,6 +126,7 @@ engine::core::Routine CanvasManager::Init() {
         if (button && button->LockedByCoin && CheckIfUnlocked(UnlockRegistry::ColorEntry(button->ID))) button->Unlock();
     }
     if (!drawManager) co_return;
+    SetupCameras();
     drawManager->SelectedCategoryID = SelectedCategoryID;
     drawManager->SelectedImageID = SelectedImageID;
     if (!drawManager->Setup(page)) {

@@ -15,6 +15,8 @@ class Text;
 
 namespace colorwood {
 
+class CameraDrag;
+class CameraZoom;
 class DrawManager;
 class SelectColor;
 class SelectPattern;
@@ -29,6 +31,10 @@ public:
     static engine::core::Ref<CanvasManager> instance;
 
     engine::core::Ref<DrawManager> drawManager;
+    engine::core::Ref<CameraZoom> cameraZoom;
+    engine::core::Ref<CameraDrag> cameraDrag;
+    // The zoom's smallest view half-height, canvas units.
+    float smallestView = 150.0f;
     engine::core::Ref<engine::ui::Text> Score;
     int SelectedImageID = 0;
     int SelectedCategoryID = 0;
@@ -56,6 +62,8 @@ protected:
 
 private:
     engine::core::Routine Init();
+    // Sizes the main camera to the canvas and sets up its zoom and drag for the page.
+    void SetupCameras();
     void ReturnHome(const std::string& why);
 };
 

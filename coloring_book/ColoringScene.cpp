@@ -9,6 +9,8 @@
 #include "app_shell/services/ImageManager.h"
 #include "coloring_book/ActionBurst.h"
 #include "coloring_book/BrushSizePanel.h"
+#include "coloring_book/CameraDrag.h"
+#include "coloring_book/CameraZoom.h"
 #include "coloring_book/CanvasManager.h"
 #include "coloring_book/ColorPalette.h"
 #include "coloring_book/DrawManager.h"
@@ -21,6 +23,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/io/Resources.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -176,6 +179,15 @@ void FillList(RectTransform* list, const std::vector<Entry>& entries, Field pict
 
 void BuildColoringScene(engine::core::Scene&) {
     MakeEventSystem();
+    // The main camera looks at the page in canvas units; it draws nothing itself (the canvas
+    // shows the part of the picture it sees), it is the view the zoom and the drag move.
+    GameObject* eye = GameObject::Create("Main Camera");
+    auto* mainCamera = eye->AddComponent<engine::render::Camera>();
+    mainCamera->SetEnabled(false);
+    auto* zoom = eye->AddComponent<CameraZoom>();
+    auto* drag = eye->AddComponent<CameraDrag>();
+    zoom->targetCamera = Ref<engine::render::Camera>(mainCamera);
+    drag->targetCamera = Ref<engine::render::Camera>(mainCamera);
     GameObject* root = MakeCanvas("MainCanvas");
     Sky(root, Rgb(255, 225, 235), Rgb(255, 248, 236));
     auto* manager = root->AddComponent<CanvasManager>();
@@ -186,11 +198,18 @@ void BuildColoringScene(engine::core::Scene&) {
     RectTransform* area = Fill("CustomSize", safe->gameObject());
     area->SetOffsetMin({20, kBottomBarHeight});
     area->SetOffsetMax({-20, -kTopBarHeight});
-    auto* preview = area->gameObject()->AddComponent<engine::ui::RawImage>();
-    preview->raycastTarget = true;
+    // Paper under the picture takes the touches; the picture itself is the part in view.
+    Paint(area, Rgb(250, 248, 244), true);
+    auto* preview = Place("PreviewImage", area->gameObject(), {0.5f, 0.5f}, {0, 0}, {0, 0})
+                        ->gameObject()
+                        ->AddComponent<engine::ui::RawImage>();
+    preview->raycastTarget = false;
     auto* canvas = area->gameObject()->AddComponent<DrawManager>();
     canvas->_CustomSize = Ref<RectTransform>(area);
     canvas->PreviewImage = Ref<engine::ui::RawImage>(preview);
+    canvas->cam = Ref<engine::render::Camera>(mainCamera);
+    manager->cameraZoom = Ref<CameraZoom>(zoom);
+    manager->cameraDrag = Ref<CameraDrag>(drag);
     canvas->glitterTexture = engine::io::Resources::LoadTexture("Glitter/sparkle");
     if (canvas->glitterTexture) canvas->glitterTexture->wrapMode = engine::render::TextureWrapMode::Repeat;
     manager->drawManager = Ref<DrawManager>(canvas);

@@ -9,7 +9,9 @@
 #include "app_shell/services/Globale.h"
 #include "app_shell/services/SceneSwitch.h"
 #include "app_shell/sound/SoundManager.h"
+#include "app_shell/camera/ViewWindow.h"
 #include "coloring_book/ActionBurst.h"
+#include "coloring_book/CameraZoom.h"
 #include "coloring_book/PaintShader.h"
 #include "coloring_book/ShareManager.h"
 #include "coloring_book/TextureStore.h"
@@ -19,7 +21,9 @@
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "platform/fx/ParticleSystem.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -104,6 +108,9 @@ bool DrawManager::Setup(const std::shared_ptr<Texture2D>& page) {
     SetInteractable(RedoButton, false);
     isDraging = false;
     m_history.Allocate(w, h);
+    m_rest.Clear();
+    m_rest.SetTravel(RestingTouches::RestingTravel(engine::render::Screen::width(), engine::render::Screen::height()));
+    m_pointerFinger = m_palmFinger = m_handFinger = -1;
     StartCoroutine(RenderToTexture());
     return true;
 }
@@ -133,6 +140,7 @@ engine::core::Routine DrawManager::RenderToTexture() {
     m_history.TakeScreenShot(*m_canvas.DrawRenderer(), true);
     RefreshHistoryButtons();
     if (PreviewImage) PreviewImage->SetTexture(m_canvas.DrawRenderer()->ColorTexture());
+    ShowView();
     StarDrawing = true;
     Log::Info("Coloring: page ready, " + std::to_string(m_canvas.width()) + "x" + std::to_string(m_canvas.height()));
     if (DisablePanel::instance) DisablePanel::instance->StopLoading();
@@ -163,8 +171,55 @@ void DrawManager::RefreshHistoryButtons() {
     SetInteractable(RedoButton, m_history.CanRedo());
 }
 
+engine::core::Rect DrawManager::PictureRect() const {
+    if (!_CustomSize || !cam) return {};
+    engine::render::CameraView rest = cam->View();
+    rest.position = {0.0f, 0.0f, rest.position.z};
+    if (CameraZoom::initialOrthographicSize > 0.0f) rest.orthographicSize = CameraZoom::initialOrthographicSize;
+    const engine::core::Rect screen = _CustomSize->GetScreenRect();
+    const Vector3 low = rest.ScreenToWorldPoint({screen.x, screen.y, 0.0f});
+    const Vector3 high = rest.ScreenToWorldPoint({screen.xMax(), screen.yMax(), 0.0f});
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+float DrawManager::ViewSize() const { return cam ? cam->orthographicSize : CameraZoom::initialOrthographicSize; }
+
+float DrawManager::LargestViewSize() { return CameraZoom::cameraScope.y; }
+
+void DrawManager::ShowView() {
+    if (!PreviewImage || !_CustomSize) return;
+    auto* shown = PreviewImage->gameObject()->GetComponent<RectTransform>();
+    if (!shown) return;
+    const engine::core::Rect picture = PictureRect();
+    ViewWindow window{picture, {0, 0, 1, 1}, true};
+    if (cam && picture.width > 0.0f && CameraZoom::initialOrthographicSize > 0.0f) {
+        const Vector3 c = cam->transform()->position();
+        window = ViewWindow::Of(picture, {c.x, c.y}, cam->orthographicSize / CameraZoom::initialOrthographicSize);
+    }
+    if (!window.visible) {
+        shown->SetSizeDelta({0, 0});
+        return;
+    }
+    // World units are the drawing area's own units (canvas units), so the part in view is placed
+    // in the area by its offset from the area's centre.
+    shown->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    shown->SetPivot({0.5f, 0.5f});
+    shown->SetAnchoredPosition(window.shown.center() - picture.center());
+    shown->SetSizeDelta({window.shown.width, window.shown.height});
+    if (!(PreviewImage->uvRect() == window.uv)) PreviewImage->SetUVRect(window.uv);
+}
+
 bool DrawManager::ToPicture(Vector2 screen, Vector2& picture) const {
     if (!_CustomSize || !m_canvas.IsOpen()) return false;
+    const engine::core::Rect rest = PictureRect();
+    if (cam && rest.width > 0.0f && rest.height > 0.0f) {
+        // Screen to the camera's world (through the zoom and the drag), then to the picture,
+        // which lies over the drawing area at rest.
+        const Vector3 world = cam->ScreenToWorldPoint({screen.x, screen.y, 0.0f});
+        picture = {(world.x - rest.x) / rest.width * static_cast<float>(m_canvas.width()),
+                   (world.y - rest.y) / rest.height * static_cast<float>(m_canvas.height())};
+        return std::isfinite(picture.x) && std::isfinite(picture.y);
+    }
     Vector2 local;
     if (!engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(_CustomSize.Get(), screen, nullptr, local))
         return false;
@@ -172,12 +227,27 @@ bool DrawManager::ToPicture(Vector2 screen, Vector2& picture) const {
     return true;
 }
 
-void DrawManager::OnPointerDown(engine::ui::PointerEventData& eventData) { ClickDown(eventData.position); }
+void DrawManager::OnPointerDown(engine::ui::PointerEventData& eventData) {
+    if (m_palmFinger >= 0) return;
+    // The press is the first touch's, or the one that began where the press is.
+    m_pointerFinger = -1;
+    for (int i = 0; i < engine::input::Input::touchCount(); ++i) {
+        const engine::input::Touch t = engine::input::Input::GetTouch(i);
+        if (m_pointerFinger < 0 || (t.phase == engine::input::TouchPhase::Began && t.position == eventData.position))
+            m_pointerFinger = t.fingerId;
+    }
+    ClickDown(eventData.position);
+}
 void DrawManager::OnDrag(engine::ui::PointerEventData& eventData) {
+    if (m_palmFinger >= 0) return;
     m_dragPosition = eventData.position;
     ClickDrag();
 }
-void DrawManager::OnPointerUp(engine::ui::PointerEventData& eventData) { ClickUp(eventData.position); }
+void DrawManager::OnPointerUp(engine::ui::PointerEventData& eventData) {
+    if (m_palmFinger >= 0) return;
+    ClickUp(eventData.position);
+    m_pointerFinger = -1;
+}
 
 void DrawManager::ClickDown(Vector2 screen) {
     m_dragPosition = screen;
@@ -192,7 +262,59 @@ void DrawManager::ClickDrag() {
 void DrawManager::ClickUp(Vector2 screen) { MouseUp(screen); }
 
 void DrawManager::Update() {
+    FollowMovingFinger();
     if (isDraging) MouseDrag(m_dragPosition);
+}
+
+void DrawManager::FollowMovingFinger() {
+    const std::vector<engine::input::Touch> touches = RestingTouches::FrameTouches();
+    m_rest.Update(touches);
+    auto find = [&](int id) -> const engine::input::Touch* {
+        for (const auto& t : touches)
+            if (t.fingerId == id) return &t;
+        return nullptr;
+    };
+    if (m_handFinger >= 0) {
+        const engine::input::Touch* hand = find(m_handFinger);
+        if (!hand || hand->phase == engine::input::TouchPhase::Ended || hand->phase == engine::input::TouchPhase::Canceled) {
+            MouseUp(hand ? hand->position : m_dragPosition);
+            m_handFinger = -1;
+        } else {
+            m_dragPosition = hand->position;
+        }
+        return;
+    }
+    if (m_palmFinger >= 0) {
+        // The palm may rest on after the hand lifted; its own release ends nothing.
+        if (!find(m_palmFinger)) m_palmFinger = m_pointerFinger = -1;
+    } else if (m_pointerFinger < 0 || !m_rest.IsResting(m_pointerFinger)) {
+        return;
+    }
+    if (!StarDrawing || mode != Mode::Draw) return;
+    const int palm = m_palmFinger >= 0 ? m_palmFinger : m_pointerFinger;
+    for (const auto& t : m_rest.active()) {
+        if (t.fingerId != palm && t.phase != engine::input::TouchPhase::Ended &&
+            t.phase != engine::input::TouchPhase::Canceled) {
+            HandOver(palm, t);
+            return;
+        }
+    }
+}
+
+void DrawManager::HandOver(int palm, const engine::input::Touch& hand) {
+    if (m_palmFinger < 0) {
+        // What the resting palm began goes: a stroke's stamps, a fill waiting for its release.
+        if (isDraging && (playMode == PlayMode::Paint || playMode == PlayMode::Pattern) && m_canvas.IsOpen())
+            m_history.Restore(*m_canvas.DrawRenderer());
+        Positions.clear();
+        NewPoints.clear();
+        isDraging = false;
+        m_palmFinger = palm;
+        Log::Info("Coloring: a resting hand is left out; the moving finger paints");
+    }
+    m_handFinger = hand.fingerId;
+    m_dragPosition = hand.position;
+    ClickDown(hand.position);
 }
 
 void DrawManager::MouseDown(Vector2 screen) {
@@ -349,12 +471,11 @@ void DrawManager::StickerMode(bool value) {
 }
 
 void DrawManager::ZoomMode(bool value) {
-    // FIXME: pan and zoom of the view come with their own controllers; until then the zoom
-    // button only stops painting, as the product's zoom mode does, and says so.
+    // Touches stop painting and move the view (CameraZoom, CameraDrag) until a tool is picked.
     if (!value || mode == Mode::Zoom) return;
     mode = Mode::Zoom;
     SoundManager::Play(Sound::MagnifyGlass);
-    Log::Info("Coloring: ZoomMode is not built yet; touches move nothing until a tool is picked");
+    Log::Info("Coloring: zoom mode");
 }
 
 void DrawManager::Fill2() {
@@ -449,12 +570,8 @@ void DrawManager::SpawEffect(Vector3 q) {
     effectObject = {};
     GameObject* burst = Effect ? Effect(q) : nullptr;
     if (!burst) return;
-    // The unzoomed view of the main camera shows the whole main canvas.
-    auto* mainCanvas = _CustomSize ? _CustomSize->gameObject()->GetComponentInParent<engine::ui::Canvas>() : nullptr;
-    if (mainCanvas) mainCanvas = mainCanvas->rootCanvas();
-    const float unzoomed = mainCanvas && mainCanvas->rectTransform() ? mainCanvas->rectTransform()->rect().height * 0.5f : 0.0f;
-    const float s = burst->transform()->localScale().x * ActionBurst::ZoomScale(engine::render::Camera::main(), unzoomed);
-    burst->transform()->SetLocalScale({s, s, 1});
+    // The burst is drawn over the screen in screen pixels, not through the zooming camera, so
+    // it keeps its size on screen at any zoom as it is.
     if (auto* stars = burst->GetComponent<engine::fx::ParticleSystem>()) {
         stars->startColorMin = stars->startColorMax = EffectColor();
         stars->Play();
@@ -577,6 +694,7 @@ bool DrawManager::RenderYourArt() {
 
 void DrawManager::ResetAllSettings() {
     isDraging = false;
+    CameraZoom::ResetZoom();
     StarDrawing = false;
     m_canvas.Close();
 }

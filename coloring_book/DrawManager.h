@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "app_shell/camera/RestingTouches.h"
 #include "coloring_book/ArtworkWriter.h"
 #include "coloring_book/PaintCanvas.h"
 #include "coloring_book/UndoHistory.h"
@@ -18,6 +19,7 @@ namespace engine::core {
 class GameObject;
 }
 namespace engine::render {
+class Camera;
 class Texture2D;
 }
 namespace engine::ui {
@@ -85,7 +87,12 @@ public:
 
     // Scene references.
     engine::core::Ref<engine::ui::RectTransform> _CustomSize;
+    // The picture on screen: a child of the drawing area showing the part of the picture the
+    // main camera sees there.
     engine::core::Ref<engine::ui::RawImage> PreviewImage;
+    // The main camera, whose world units are canvas units: it turns screen positions into
+    // picture positions, through the zoom and the drag. Without one the picture is shown whole.
+    engine::core::Ref<engine::render::Camera> cam;
     engine::core::Ref<engine::ui::Toggle> BrushToggle;
     engine::core::Ref<engine::ui::Toggle> fillToggle;
     engine::core::Ref<engine::ui::Toggle> PatternToggle;
@@ -171,6 +178,16 @@ public:
     // -(contentWidth - viewportWidth)..0, and 0 when the content fits in its viewport.
     static float ScrollTarget(float itemX, float contentWidth, float viewportWidth);
 
+    // The drawing area's rectangle in the main camera's world as the unzoomed view shows it.
+    engine::core::Rect PictureRect() const;
+    // Shows the part of the picture the camera sees, resampled from the full picture (the
+    // preview's rectangle and texture coordinates), after the camera moved.
+    void ShowView();
+    // The camera's present view half-height and the zoom's largest (canvas units): a burst
+    // scaled by their ratio keeps its size on screen at any zoom.
+    float ViewSize() const;
+    static float LargestViewSize();
+
     PaintCanvas& canvas() { return m_canvas; }
     UndoHistory& history() { return m_history; }
 
@@ -201,6 +218,10 @@ private:
     static void SetInteractable(const engine::core::Ref<AnimatedButton>& button, bool on);
     void Leave(const char* scene);
     engine::core::Color EffectColor() const;
+    // A resting palm under the pointer: its marks go and the finger that strokes beside it
+    // paints instead (HandOver), until it lifts.
+    void FollowMovingFinger();
+    void HandOver(int palm, const engine::input::Touch& hand);
 
     PaintCanvas m_canvas;
     UndoHistory m_history;
@@ -214,6 +235,10 @@ private:
     bool m_stickersBuilt = false;
     bool m_leaving = false;
     int m_strokeStart = 0;
+    RestingTouches m_rest;
+    int m_pointerFinger = -1;  // the finger whose press the drawing area took
+    int m_palmFinger = -1;     // that finger, once found resting: its pointer events are ignored
+    int m_handFinger = -1;     // the finger painting in its place
 };
 
 }  // namespace colorwood

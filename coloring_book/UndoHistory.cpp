@@ -59,6 +59,12 @@ bool UndoHistory::Undo(RenderTexture& picture) {
     return true;
 }
 
+bool UndoHistory::Restore(RenderTexture& picture) const {
+    if (CurrentOrder < 0 || !Fits(picture)) return false;
+    Copy(*UndoElement[static_cast<std::size_t>(CurrentOrder)].texture, picture);
+    return true;
+}
+
 bool UndoHistory::Redo(RenderTexture& picture) {
     if (!CanRedo() || !Fits(picture)) return false;
     CurrentOrder = CurrentOrder + 1 >= historySize ? 0 : CurrentOrder + 1;

@@ -38,6 +38,10 @@ public:
     // Copies the state that the last undo left into picture; false when there is none.
     bool Redo(engine::render::RenderTexture& picture);
 
+    // Copies the current state back into picture, dropping what was drawn since (a resting
+    // palm's marks); false when there is no snapshot yet.
+    bool Restore(engine::render::RenderTexture& picture) const;
+
     bool CanUndo() const { return Undocount > 0; }
     bool CanRedo() const { return m_redoCount > 0; }
 

@@ -9,6 +9,8 @@
 #include "app_shell/kit/SceneKit.h"
 #include "app_shell/sound/SoundManager.h"
 #include "glow/ColorsManager.h"
+#include "glow/GlowCameraDrag.h"
+#include "glow/GlowCameraZoom.h"
 #include "glow/GlowGameManager.h"
 #include "glow/GlowImageFiles.h"
 #include "glow/GlowImageManager.h"
@@ -21,6 +23,7 @@
 #include "glow/canvas/GlowCanvas.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GridLayoutGroup.h"
@@ -324,6 +327,18 @@ void BuildPainter(GameObject* canvas, GlowGameManager* manager, NuroNative* nuro
     auto* raw = drawing->gameObject()->AddComponent<engine::ui::RawImage>();
     raw->raycastTarget = false;
     painter->DrawImage = Ref<engine::ui::RawImage>(raw);
+
+    // The glow camera: the view of the canvas that pinches and drags move (it draws nothing
+    // itself; the canvas's picture shows the part it sees). Unzoomed its half-height of 5 is
+    // the canvas's; it zooms in to 2 and out to 6.5.
+    GameObject* eye = GameObject::Create("Glow Camera");
+    auto* glowCamera = eye->AddComponent<engine::render::Camera>();
+    glowCamera->SetEnabled(false);
+    glowCamera->orthographicSize = Painter::kViewHalfHeight;
+    auto* zoom = eye->AddComponent<GlowCameraZoom>();
+    zoom->targetCamera = Ref<engine::render::Camera>(glowCamera);
+    zoom->cameraScope = {2.0f, 6.5f};
+    eye->AddComponent<GlowCameraDrag>()->targetCamera = Ref<engine::render::Camera>(glowCamera);
 
     // The top bar rests at anchored y 0 (pivot on its top edge) and slides up out of the way
     // while a finger paints.

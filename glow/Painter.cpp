@@ -5,7 +5,9 @@
 
 #include "app_shell/keys/PrefKeys.h"
 #include "app_shell/sound/SoundManager.h"
+#include "app_shell/camera/ViewWindow.h"
 #include "glow/ColorsManager.h"
+#include "glow/GlowCameraZoom.h"
 #include "glow/GlowGameManager.h"
 #include "glow/GlowImageFiles.h"
 #include "glow/GlowImageManager.h"
@@ -19,12 +21,14 @@
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Texture2D.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ToggleGroup.h"
 
 namespace colorwood::glow {
 
@@ -49,7 +53,12 @@ std::uint8_t Over(float top, float alpha, int behind) {
 
 }  // namespace
 
-void Painter::OnEnable() { instance = Ref<Painter>(this); }
+void Painter::OnEnable() {
+    instance = Ref<Painter>(this);
+    m_rest.Clear();
+    m_rest.SetTravel(RestingTouches::RestingTravel(engine::render::Screen::width(), engine::render::Screen::height()));
+    m_strokeFinger = -1;
+}
 
 void Painter::Start() {
     // The zoom hint shows on the first opening ever; the key remembers it across launches.
@@ -184,8 +193,51 @@ bool Painter::CanvasPoint(Vector2 screen, Vector2& canvas) const {
     const float u = (screen.x - area.x) / area.width;
     const float v = (screen.y - area.y) / area.height;
     if (u < 0.0f || u > 1.0f || v < 0.0f || v > 1.0f) return false;
-    canvas = {u * SizeX, v * SizeY};
+    // The picture shows the part of the canvas in view (all of it unzoomed).
+    const engine::core::Rect uv = image->uvRect();
+    canvas = {(uv.x + u * uv.width) * SizeX, (uv.y + v * uv.height) * SizeY};
     return true;
+}
+
+float Painter::CanvasAspect() const {
+    if (!CustomPanel) return 1.0f;
+    const engine::core::Rect r = CustomPanel->rect();
+    return r.height > 0.0f && r.width > 0.0f ? r.width / r.height : 1.0f;
+}
+
+Vector2 Painter::RestPoint(Vector2 screen) const {
+    if (!CustomPanel) return {};
+    const engine::core::Rect area = CustomPanel->GetScreenRect();
+    if (!(area.height > 0.0f)) return {};
+    const float unit = 2.0f * kViewHalfHeight / area.height;
+    return {(screen.x - area.center().x) * unit, (screen.y - area.center().y) * unit};
+}
+
+void Painter::ShowView(Vector2 centre, float scale) {
+    engine::ui::RawImage* image = DrawImage.Get();
+    if (!image || !CustomPanel) return;
+    auto* rect = image->gameObject()->GetComponent<engine::ui::RectTransform>();
+    if (!rect) return;
+    const float a = CanvasAspect();
+    const engine::core::Rect rest{-kViewHalfHeight * a, -kViewHalfHeight, 2 * kViewHalfHeight * a, 2 * kViewHalfHeight};
+    const ViewWindow window = ViewWindow::Of(rest, centre, scale);
+    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect->SetPivot({0.5f, 0.5f});
+    if (!window.visible) {
+        rect->SetSizeDelta({0, 0});
+        return;
+    }
+    // View units to the panel's canvas units.
+    const float unit = CustomPanel->rect().height / (2 * kViewHalfHeight);
+    rect->SetAnchoredPosition(window.shown.center() * unit);
+    rect->SetSizeDelta({window.shown.width * unit, window.shown.height * unit});
+    if (!(image->uvRect() == window.uv)) image->SetUVRect(window.uv);
+}
+
+void Painter::DesactivateAllColors() {
+    if (!colorsManager) return;
+    colorsManager->UpdateToggle();  // remembers the color to take back
+    if (auto* group = colorsManager->gameObject()->GetComponent<engine::ui::ToggleGroup>()) group->SetAllTogglesOff(false);
 }
 
 void Painter::SlideTopBar(bool up) {
@@ -219,8 +271,21 @@ void Painter::Update() {
         CloseStroke();
         return;
     }
+    m_rest.Update(RestingTouches::FrameTouches());
     if (Input::touchCount() == 0) return;
-    const engine::input::Touch touch = Input::GetTouch(0);
+    // Two moving fingers are a pinch (or about to be one), never a stroke; a hand resting beside
+    // the painting finger is left out.
+    const auto& active = m_rest.active();
+    if (active.size() >= 2) {
+        if (m_stroking) SlideTopBar(false);
+        CloseStroke();
+        return;
+    }
+    const engine::input::Touch touch = active.empty() ? Input::GetTouch(0) : active.front();
+    if (m_stroking && touch.fingerId != m_strokeFinger) {
+        SlideTopBar(false);
+        CloseStroke();
+    }
     if (auto* events = engine::ui::EventSystem::current();
         events && events->IsPointerOverGameObject(touch.fingerId)) {
         isOutside = true;
@@ -251,6 +316,7 @@ void Painter::Update() {
             }
             nuro->OnTouchDown(texturePos.x, texturePos.y);
             m_stroking = true;
+            m_strokeFinger = touch.fingerId;
             break;
         }
         case TouchPhase::Moved:
@@ -421,6 +487,7 @@ void Painter::OnDisable() {
     OriginTexture.reset();
     isModified = false;
     isZomming = false;
+    GlowCameraZoom::ResetZoom();
     if (!Tools.empty() && Tools.front()) Tools.front()->Sel();
     // Selecting the first tool shows the width panel and schedules its hiding; nothing of the
     // closed painter may run later.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "app_shell/camera/RestingTouches.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -83,6 +84,15 @@ public:
     void GenerateColors();
     void GenerateStickers();
     void HideAllContent();
+    // Lets go of the strip's color (a pinch starts the zoom mode); SelectTheColor takes it back.
+    void DesactivateAllColors();
+    // The view: a screen point in the view's units at rest (the canvas's centre 0, its
+    // half-height 5), the canvas's width ÷ height, and the part of the canvas the glow camera
+    // sees (centre and scale of its view) shown on screen, resampled from the full canvas.
+    engine::core::Vector2 RestPoint(engine::core::Vector2 screen) const;
+    float CanvasAspect() const;
+    void ShowView(engine::core::Vector2 centre, float scale);
+    static constexpr float kViewHalfHeight = 5.0f;
     // A copy of the canvas as shown.
     std::shared_ptr<engine::render::Texture2D> MaterialToTexture() const;
     // Whether a stroke is open on the canvas.
@@ -109,6 +119,8 @@ private:
     int m_textureId = 0;
     bool m_stroking = false;
     bool m_ready = false;
+    int m_strokeFinger = -1;
+    RestingTouches m_rest;
 };
 
 }  // namespace colorwood::glow

@@ -6,6 +6,7 @@
 #include "app_shell/services/ImageManager.h"
 #include "coins/CoinsManager.h"
 #include "coloring_book/ActionBurst.h"
+#include "coloring_book/CameraZoom.h"
 #include "coloring_book/CanvasManager.h"
 #include "coloring_book/ColorPalette.h"
 #include "coloring_book/DrawManager.h"
@@ -332,33 +333,20 @@ TEST_F(ToolPanel, ABurstFollowsEachActionInItsColorOneAtATime) {
     EXPECT_FALSE(Canvas().effectObject);
 }
 
-TEST_F(ToolPanel, TheBurstsScaleFollowsTheMainCamerasZoom) {
+TEST_F(ToolPanel, TheBurstKeepsItsSizeOnScreenAtAnyZoom) {
     Open(0, 1);
     const auto* mainCanvas = Rect("MainCanvas")->gameObject()->GetComponent<engine::ui::Canvas>();
-    const float unzoomed = Rect("MainCanvas")->rect().height * 0.5f;
-    // A main camera zoomed in twice: half the unzoomed view.
-    GameObject* eye = GameObject::Create("Main Camera");
-    eye->SetTag("MainCamera");
-    auto* camera = eye->AddComponent<engine::render::Camera>();
-    camera->orthographicSize = unzoomed * 0.5f;
-    camera->clearFlags = engine::render::CameraClearFlags::Nothing;
-    camera->cullingMask = 0;
-    backend->RunFrames(1);
     TapPicture(4, 4);
     ASSERT_TRUE(Canvas().effectObject);
-    EXPECT_FLOAT_EQ(Canvas().effectObject->transform()->localScale().x, mainCanvas->scaleFactor() * 0.5f);
+    EXPECT_FLOAT_EQ(Canvas().effectObject->transform()->localScale().x, mainCanvas->scaleFactor());
 
-    struct Case {
-        const engine::render::Camera* camera;
-        float unzoomed, expected;
-    };
-    const Case cases[] = {
-        {nullptr, 960.0f, 1.0f},   // no main camera
-        {camera, 0.0f, 1.0f},      // no unzoomed size known
-        {camera, unzoomed, 0.5f},  // zoomed in twice
-        {camera, unzoomed * 0.25f, 2.0f},
-    };
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(ActionBurst::ZoomScale(c.camera, c.unzoomed), c.expected);
+    // Zoomed in twice, the burst is drawn over the screen as large as before.
+    CameraZoom::currentOrthographicSize = CameraZoom::initialOrthographicSize * 0.5f;
+    backend->RunSeconds(1.0);
+    ASSERT_LT(Canvas().ViewSize(), CameraZoom::initialOrthographicSize * 0.6f);
+    TapPicture(6, 6);
+    ASSERT_TRUE(Canvas().effectObject);
+    EXPECT_FLOAT_EQ(Canvas().effectObject->transform()->localScale().x, mainCanvas->scaleFactor());
 }
 
 TEST_F(ToolPanel, TheFinishPanelShowsThePictureWithoutTheBurst) {

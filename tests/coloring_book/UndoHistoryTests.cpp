@@ -81,6 +81,21 @@ TEST_F(UndoHistoryTest, AFirstSnapshotStartsTheHistoryAgain) {
     EXPECT_EQ(history.Undocount, 0);
 }
 
+TEST_F(UndoHistoryTest, RestoreDropsWhatWasDrawnSinceTheLastSnapshotAndKeepsTheSteps) {
+    Act(1);
+    Paint(picture, 7);  // marks of a resting palm, never snapshotted
+    EXPECT_TRUE(history.Restore(picture));
+    EXPECT_EQ(State(picture), 1);
+    EXPECT_TRUE(history.CanUndo());
+    EXPECT_FALSE(history.CanRedo());
+    ASSERT_TRUE(history.Undo(picture));
+    EXPECT_EQ(State(picture), 0);
+    RenderTexture other{2, 2};
+    EXPECT_FALSE(history.Restore(other));
+    UndoHistory empty;
+    EXPECT_FALSE(empty.Restore(picture));
+}
+
 TEST(UndoHistory, NothingHappensBeforeTheSlotsExistOrWithAnotherSize) {
     UndoHistory history;
     RenderTexture picture(3, 2);

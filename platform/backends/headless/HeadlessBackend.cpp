@@ -3,6 +3,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Texture2D.h"
 
 namespace engine::headless {
 
@@ -45,10 +48,10 @@ std::optional<core::Vector2> HeadlessBackend::ScreenCentreOf(std::string_view na
     return AppRuntime::ScreenCentreOf(*object);
 }
 
-void HeadlessBackend::PushPointer(int kind, core::Vector2 position) {
+void HeadlessBackend::PushPointer(int kind, core::Vector2 position, int id) {
     input::InputEvent event;
     event.kind = static_cast<input::InputEvent::Kind>(kind);
-    event.id = 0;
+    event.id = id;
     event.position = position;
     m_runtime->input().Push(event);
 }
@@ -61,6 +64,23 @@ void HeadlessBackend::PointerMove(core::Vector2 position) {
 }
 void HeadlessBackend::PointerUp(core::Vector2 position) {
     PushPointer(static_cast<int>(input::InputEvent::Kind::MouseUp), position);
+}
+
+void HeadlessBackend::TouchDown(int fingerId, core::Vector2 position) {
+    PushPointer(static_cast<int>(input::InputEvent::Kind::TouchDown), position, fingerId);
+}
+void HeadlessBackend::TouchMove(int fingerId, core::Vector2 position) {
+    PushPointer(static_cast<int>(input::InputEvent::Kind::TouchMove), position, fingerId);
+}
+void HeadlessBackend::TouchUp(int fingerId, core::Vector2 position) {
+    PushPointer(static_cast<int>(input::InputEvent::Kind::TouchUp), position, fingerId);
+}
+
+void HeadlessBackend::Wheel(float notches) {
+    input::InputEvent event;
+    event.kind = input::InputEvent::Kind::Wheel;
+    event.wheel = notches;
+    m_runtime->input().Push(event);
 }
 
 void HeadlessBackend::BackKey() {
@@ -78,6 +98,13 @@ bool HeadlessBackend::Tap(std::string_view nameOrPath) {
     PointerUp(*centre);
     RunFrames(1);
     return true;
+}
+
+std::optional<unsigned> HeadlessBackend::FramePixel(int x, int y) {
+    const render::Texture2D& frame = render::Screen::Framebuffer().ColorBuffer();
+    if (x < 0 || y < 0 || x >= frame.width() || y >= frame.height()) return std::nullopt;
+    const core::Color32 p = frame.GetPixel32(x, y);
+    return (static_cast<unsigned>(p.r) << 16) | (static_cast<unsigned>(p.g) << 8) | p.b;
 }
 
 bool HeadlessBackend::SaveScreenshot(const std::string& path, std::string& error) {

@@ -35,10 +35,15 @@ public:
     std::optional<core::Vector2> ScreenCentreOf(std::string_view nameOrPath) override;
     void PointerDown(core::Vector2 position) override;
     void BackKey() override;
+    void TouchDown(int fingerId, core::Vector2 position) override;
+    void TouchMove(int fingerId, core::Vector2 position) override;
+    void TouchUp(int fingerId, core::Vector2 position) override;
+    void Wheel(float notches) override;
     void PointerMove(core::Vector2 position) override;
     void PointerUp(core::Vector2 position) override;
     void RequestWindowClose() override;
     bool HasQuit() override;
+    std::optional<unsigned> FramePixel(int x, int y) override;
     bool SaveScreenshot(const std::string& path, std::string& error) override;
     bool SwitchScene(const std::string& name, std::string& error) override;
     std::string ActiveSceneName() override;
@@ -54,7 +59,7 @@ public:
     bool Tap(std::string_view nameOrPath);
 
 private:
-    void PushPointer(int kind, core::Vector2 position);
+    void PushPointer(int kind, core::Vector2 position, int id = 0);
 
     core::LogCapture m_log;  // from the start, so expect-log sees every line of the run
     std::unique_ptr<AppRuntime> m_runtime;

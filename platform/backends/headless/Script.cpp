@@ -25,6 +25,10 @@ constexpr Verb kVerbs[] = {
     {"tap-at", Kind::TapAt, 2, false},
     {"key", Kind::Key, 0, true},
     {"drag", Kind::Drag, 5, false},
+    {"pinch", Kind::Pinch, 5, false},
+    {"touch-down", Kind::TouchDown, 3, false},
+    {"touch-up", Kind::TouchUp, 1, false},
+    {"wheel", Kind::Wheel, 1, false},
     {"screenshot", Kind::Screenshot, 0, true},
     {"switch-scene", Kind::SwitchScene, 0, true},
     {"expect-scene", Kind::ExpectScene, 0, true},
@@ -34,6 +38,7 @@ constexpr Verb kVerbs[] = {
     {"expect-no-pref", Kind::ExpectNoPref, 0, true},
     {"expect-log", Kind::ExpectLog, 0, true},
     {"expect-sound", Kind::ExpectSound, 0, true},
+    {"expect-pixel", Kind::ExpectPixel, 2, true},
     {"close-window", Kind::CloseWindow, 0, false},
     {"expect-quit", Kind::ExpectQuit, 0, false},
     {"expect-running", Kind::ExpectRunning, 0, false},
@@ -74,6 +79,14 @@ const char* CheckNumbers(Kind kind, const std::vector<double>& n) {
                                                            : nullptr;
         case Kind::Drag:
             return n[4] < 0 ? "seconds must not be negative" : nullptr;
+        case Kind::Pinch:
+            if (n[2] < 0 || n[3] < 0) return "finger distances must not be negative";
+            return n[4] < 0 ? "seconds must not be negative" : nullptr;
+        case Kind::TouchDown:
+        case Kind::TouchUp:
+            // Finger 0 is the pointer that tap and drag use; these verbs add the others.
+            return (n[0] < 1 || n[0] > 9 || n[0] != std::floor(n[0])) ? "a finger id is a whole number from 1 to 9"
+                                                                    : nullptr;
         default:
             return nullptr;
     }
@@ -127,6 +140,11 @@ std::optional<Script> Script::Parse(std::string_view text, std::string& error) {
                 step.name = std::string(NextWord(rest));
                 if (rest.empty()) return fail("missing value");
                 step.value = std::string(rest);
+            } else if (verb->kind == Kind::ExpectPixel) {
+                step.name = std::string(NextWord(rest));
+                if (!rest.empty()) return fail("too many arguments");
+                if (step.name.size() != 6 || step.name.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+                    return fail("a color is six hexadecimal digits, RRGGBB");
             } else if (verb->kind == Kind::ExpectNoPref || verb->kind == Kind::ExpectSound) {
                 step.name = std::string(NextWord(rest));
                 if (!rest.empty()) return fail("too many arguments");

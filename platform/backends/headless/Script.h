@@ -10,6 +10,8 @@ namespace engine::headless {
 // One step of a headless script: a verb and its arguments, with the line it came from.
 // The verbs:
 //   wait SECONDS | frames N | tap NAME-OR-PATH | tap-at X Y | key back | drag X1 Y1 X2 Y2 SECONDS
+//   pinch X Y FROM TO SECONDS | touch-down ID X Y | touch-up ID | wheel NOTCHES
+//   expect-pixel X Y RRGGBB
 //   screenshot FILE | switch-scene NAME | expect-scene NAME | expect-active NAME
 //   expect-inactive NAME | expect-pref KEY VALUE | expect-no-pref KEY | expect-log TEXT
 //   expect-sound CLIP | close-window | expect-quit | expect-running
@@ -21,6 +23,10 @@ struct ScriptStep {
         TapAt,
         Key,
         Drag,
+        Pinch,
+        TouchDown,
+        TouchUp,
+        Wheel,
         Screenshot,
         SwitchScene,
         ExpectScene,
@@ -30,6 +36,7 @@ struct ScriptStep {
         ExpectNoPref,
         ExpectLog,
         ExpectSound,
+        ExpectPixel,
         CloseWindow,
         ExpectQuit,
         ExpectRunning,
@@ -40,7 +47,7 @@ struct ScriptStep {
     std::string text;            // the step as written, for messages
     std::string name;            // object, file, scene, key, clip or log text
     std::string value;           // expect-pref's value
-    std::vector<double> numbers; // wait/frames/tap-at/drag arguments
+    std::vector<double> numbers; // wait/frames/tap-at/drag/pinch/touch/wheel arguments
 };
 
 // A parsed script. A line is one step; '#' starts a comment; blank lines are skipped.

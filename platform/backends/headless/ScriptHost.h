@@ -27,6 +27,12 @@ public:
     virtual void PointerDown(core::Vector2 position) = 0;
     virtual void PointerMove(core::Vector2 position) = 0;
     virtual void PointerUp(core::Vector2 position) = 0;
+    // A finger of the touch screen (id 0 is the one the pointer also plays), in screen pixels.
+    virtual void TouchDown(int fingerId, core::Vector2 position) = 0;
+    virtual void TouchMove(int fingerId, core::Vector2 position) = 0;
+    virtual void TouchUp(int fingerId, core::Vector2 position) = 0;
+    // The scroll wheel turned by notches (positive away from the user).
+    virtual void Wheel(float notches) = 0;
     // The device's back key (Escape on a desktop) is pressed.
     virtual void BackKey() = 0;
 
@@ -37,6 +43,9 @@ public:
     // then on no more frames run.
     virtual bool HasQuit() = 0;
 
+    // The current frame's pixel at a screen point (bottom-left origin) as 0xRRGGBB, or nullopt
+    // outside the frame.
+    virtual std::optional<unsigned> FramePixel(int x, int y) = 0;
     // Writes the current frame as PNG; false with error set when it cannot.
     virtual bool SaveScreenshot(const std::string& path, std::string& error) = 0;
     // Starts a switch to the scene through the app's own scene switch.

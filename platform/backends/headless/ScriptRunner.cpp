@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/io/Resources.h"
 
@@ -18,6 +20,10 @@ bool RunsFrames(Kind kind) {
         case Kind::Tap:
         case Kind::TapAt:
         case Kind::Drag:
+        case Kind::Pinch:
+        case Kind::TouchDown:
+        case Kind::TouchUp:
+        case Kind::Wheel:
         case Kind::SwitchScene:
         case Kind::CloseWindow:
             return true;
@@ -72,6 +78,34 @@ ScriptRunner::Result ScriptRunner::Tap(const ScriptStep&, core::Vector2 at) {
     return {};
 }
 
+ScriptRunner::Result ScriptRunner::Pinch(const ScriptStep& step) {
+    const auto& n = step.numbers;
+    const core::Vector2 centre{static_cast<float>(n[0]), static_cast<float>(n[1])};
+    // Fingers 0 and 1 on a horizontal line through the centre, half the distance either side.
+    auto fingers = [&](double distance, core::Vector2& left, core::Vector2& right) {
+        const float half = static_cast<float>(distance * 0.5);
+        left = {centre.x - half, centre.y};
+        right = {centre.x + half, centre.y};
+    };
+    if (m_restingFingers.count(1) != 0) return Fail(step, "finger 1 is already down");
+    const int steps = std::max(1, static_cast<int>(std::ceil(n[4] / m_host.FrameStep())));
+    core::Vector2 left, right;
+    fingers(n[2], left, right);
+    m_host.TouchDown(0, left);
+    m_host.TouchDown(1, right);
+    m_host.RunFrames(1);
+    for (int i = 1; i <= steps; ++i) {
+        fingers(n[2] + (n[3] - n[2]) * static_cast<double>(i) / steps, left, right);
+        m_host.TouchMove(0, left);
+        m_host.TouchMove(1, right);
+        m_host.RunFrames(1);
+    }
+    m_host.TouchUp(0, left);
+    m_host.TouchUp(1, right);
+    m_host.RunFrames(1);
+    return {};
+}
+
 ScriptRunner::Result ScriptRunner::RunStep(const ScriptStep& step) {
     const auto& n = step.numbers;
     // What the app left behind can still be checked after it quit; it cannot be driven.
@@ -110,6 +144,30 @@ ScriptRunner::Result ScriptRunner::RunStep(const ScriptStep& step) {
             m_host.RunFrames(1);
             return {};
         }
+        case Kind::Pinch:
+            return Pinch(step);
+        case Kind::TouchDown: {
+            const int id = static_cast<int>(n[0]);
+            if (m_restingFingers.count(id) != 0) return Fail(step, "finger " + std::to_string(id) + " is already down");
+            const core::Vector2 at{static_cast<float>(n[1]), static_cast<float>(n[2])};
+            m_restingFingers[id] = at;
+            m_host.TouchDown(id, at);
+            m_host.RunFrames(1);
+            return {};
+        }
+        case Kind::TouchUp: {
+            const int id = static_cast<int>(n[0]);
+            const auto finger = m_restingFingers.find(id);
+            if (finger == m_restingFingers.end()) return Fail(step, "finger " + std::to_string(id) + " is not down");
+            m_host.TouchUp(id, finger->second);
+            m_restingFingers.erase(finger);
+            m_host.RunFrames(1);
+            return {};
+        }
+        case Kind::Wheel:
+            m_host.Wheel(static_cast<float>(n[0]));
+            m_host.RunFrames(1);
+            return {};
         case Kind::Screenshot: {
             std::string error;
             if (!m_host.SaveScreenshot(step.name, error)) return Fail(step, error);
@@ -157,6 +215,24 @@ ScriptRunner::Result ScriptRunner::RunStep(const ScriptStep& step) {
             const std::string heard = Joined(m_soundsSinceExpect);
             m_soundsSinceExpect.clear();
             if (!played) return Fail(step, "sounds started: " + heard);
+            return {};
+        }
+        case Kind::ExpectPixel: {
+            const auto pixel = m_host.FramePixel(static_cast<int>(n[0]), static_cast<int>(n[1]));
+            if (!pixel) return Fail(step, "the point is outside the frame");
+            const unsigned wanted = static_cast<unsigned>(std::stoul(step.name, nullptr, 16));
+            // Within 8 of each channel: the colour as painted, not one rounding of a blend.
+            bool close = true;
+            for (int shift : {16, 8, 0}) {
+                const int a = static_cast<int>((*pixel >> shift) & 0xffu);
+                const int b = static_cast<int>((wanted >> shift) & 0xffu);
+                close = close && std::abs(a - b) <= 8;
+            }
+            if (!close) {
+                char found[8];
+                std::snprintf(found, sizeof found, "%06X", *pixel);
+                return Fail(step, std::string("the pixel is ") + found);
+            }
             return {};
         }
         case Kind::CloseWindow:

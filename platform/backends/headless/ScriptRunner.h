@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "platform/backends/headless/Script.h"
@@ -26,9 +27,13 @@ private:
     Result Fail(const ScriptStep& step, const std::string& found) const;
     void RunSeconds(double seconds);
     Result Tap(const ScriptStep& step, core::Vector2 at);
+    Result Pinch(const ScriptStep& step);
 
     ScriptHost& m_host;
     std::vector<std::string> m_soundsSinceExpect;
+    // Fingers put down by touch-down and not lifted yet: they stay down across the steps that
+    // follow, as a hand resting on the screen does.
+    std::map<int, core::Vector2> m_restingFingers;
 };
 
 }  // namespace engine::headless

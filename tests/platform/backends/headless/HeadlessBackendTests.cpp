@@ -141,6 +141,40 @@ TEST_F(HeadlessBackendTest, TapsArriveAsTheFirstFingerAtScreenPixels) {
     EXPECT_FALSE(backend->Tap("Nobody"));
 }
 
+TEST_F(HeadlessBackendTest, AScriptedPinchOverARestingFingerReachesInputAsThreeTouches) {
+    std::string error;
+    ASSERT_TRUE(backend->SwitchScene("Game", error));
+    backend->RunFrames(1);
+    const auto script = Script::Parse("touch-down 3 5 6\npinch 50 40 20 60 0.05\n", error);
+    ASSERT_TRUE(script) << error;
+    ScriptRunner runner(*backend);
+    ASSERT_TRUE(runner.RunStep(script->Steps()[0]).ok);
+    ASSERT_EQ(input::Input::touchCount(), 1);
+    EXPECT_EQ(input::Input::GetTouch(0).fingerId, 3);
+    // The pinch's last move frame, seen from inside: run all but the lift by hand.
+    backend->TouchDown(0, {40, 40});
+    backend->TouchDown(1, {60, 40});
+    backend->RunFrames(1);
+    backend->TouchMove(0, {20, 40});
+    backend->TouchMove(1, {80, 40});
+    backend->RunFrames(1);
+    ASSERT_EQ(input::Input::touchCount(), 3);
+    EXPECT_EQ(input::Input::GetTouch(0).phase, input::TouchPhase::Stationary) << "the resting finger";
+    EXPECT_EQ(input::Input::GetTouch(1).fingerId, 0);
+    EXPECT_EQ(input::Input::GetTouch(1).position.x, 20);
+    EXPECT_EQ(input::Input::GetTouch(2).phase, input::TouchPhase::Moved);
+    EXPECT_EQ(input::Input::GetTouch(2).position.x, 80);
+    backend->TouchUp(0, {20, 40});
+    backend->TouchUp(1, {80, 40});
+    backend->RunFrames(2);
+    ASSERT_TRUE(runner.RunStep(script->Steps()[1]).ok);
+    ASSERT_EQ(input::Input::touchCount(), 3);
+    EXPECT_EQ(input::Input::GetTouch(2).phase, input::TouchPhase::Ended);
+    backend->RunFrames(1);
+    ASSERT_EQ(input::Input::touchCount(), 1) << "the pinch lifts both of its fingers";
+    EXPECT_EQ(input::Input::GetTouch(0).fingerId, 3);
+}
+
 TEST_F(HeadlessBackendTest, AScreenshotIsTheFrameWithItsTopRowFirst) {
     auto& frame = render::Screen::Framebuffer().ColorBuffer();
     frame.SetPixel32(0, 0, {255, 0, 0, 255});    // bottom left
@@ -158,6 +192,11 @@ TEST_F(HeadlessBackendTest, AScreenshotIsTheFrameWithItsTopRowFirst) {
     auto at = [&](int x, int y) { return &image->rgba[4 * (x + y * 64)]; };
     EXPECT_EQ(at(0, 31)[0], 255);  // the bottom-left pixel is in the last PNG row
     EXPECT_EQ(at(63, 0)[2], 255);
+    // A script reads the same frame by screen point, bottom-left origin.
+    EXPECT_EQ(backend->FramePixel(0, 0), 0xFF0000u);
+    EXPECT_EQ(backend->FramePixel(63, 31), 0x0000FFu);
+    EXPECT_EQ(backend->FramePixel(64, 0), std::nullopt);
+    EXPECT_EQ(backend->FramePixel(0, -1), std::nullopt);
     // Missing folders are made; a path through a file cannot be.
     EXPECT_TRUE(backend->SaveScreenshot((dir / "new/folder/shot.png").string(), error)) << error;
     EXPECT_FALSE(backend->SaveScreenshot((dir / "shot.png/inside.png").string(), error));

@@ -30,6 +30,14 @@ public:
     }
     bool HasQuit() override { return quit; }
     void BackKey() override { events.push_back("back key"); }
+    void TouchDown(int id, core::Vector2 p) override { events.push_back("finger " + std::to_string(id) + " down " + Text(p)); }
+    void TouchMove(int id, core::Vector2 p) override { events.push_back("finger " + std::to_string(id) + " move " + Text(p)); }
+    void TouchUp(int id, core::Vector2 p) override { events.push_back("finger " + std::to_string(id) + " up " + Text(p)); }
+    std::optional<unsigned> FramePixel(int x, int y) override {
+        if (x < 0 || y < 0 || x >= 10 || y >= 10) return std::nullopt;
+        return 0x804020u;
+    }
+    void Wheel(float notches) override { events.push_back("wheel " + std::to_string(static_cast<int>(notches))); }
 
     bool SaveScreenshot(const std::string& path, std::string& error) override {
         if (path.empty() || path[0] != 'o') {
@@ -128,6 +136,33 @@ TEST(ScriptRunner, DragMovesInFrameStepsAndEndsAtTheTarget) {
                                                      "frames 1"}));
 }
 
+TEST(ScriptRunner, PinchMovesTwoFingersOnAHorizontalLineEveryFrameAndLiftsBoth) {
+    FakeHost host;
+    ASSERT_TRUE(RunText(host, "pinch 100 50 20 80 0.05").ok);
+    EXPECT_EQ(host.events,
+              (std::vector<std::string>{"finger 0 down 90,50", "finger 1 down 110,50", "frames 1",
+                                        "finger 0 move 80,50", "finger 1 move 120,50", "frames 1",
+                                        "finger 0 move 70,50", "finger 1 move 130,50", "frames 1",
+                                        "finger 0 move 60,50", "finger 1 move 140,50", "frames 1",
+                                        "finger 0 up 60,50", "finger 1 up 140,50", "frames 1"}));
+}
+
+TEST(ScriptRunner, ARestingFingerStaysDownAcrossTheStepsThatFollow) {
+    FakeHost host;
+    ASSERT_TRUE(RunText(host, "touch-down 2 10 20\ndrag 0 0 0 30 0.01\nwheel 3\ntouch-up 2").ok);
+    EXPECT_EQ(host.events,
+              (std::vector<std::string>{"finger 2 down 10,20", "frames 1", "down 0,0", "frames 1",
+                                        "move 0,30", "frames 1", "up 0,30", "frames 1", "wheel 3",
+                                        "frames 1", "finger 2 up 10,20", "frames 1"}));
+    // A finger lifted twice, put down twice, or a pinch over a resting finger 1 is a script error.
+    for (const char* bad : {"touch-up 3", "touch-down 1 0 0\ntouch-down 1 5 5", "touch-down 1 0 0\npinch 5 5 1 2 0.1"}) {
+        FakeHost again;
+        const auto result = RunText(again, bad);
+        EXPECT_FALSE(result.ok) << bad;
+        EXPECT_NE(result.message.find("finger"), std::string::npos) << result.message;
+    }
+}
+
 struct Failure {
     const char* script;
     const char* message;
@@ -163,7 +198,9 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"screenshot /root/x.png",
                 "script line 2: screenshot /root/x.png: cannot write /root/x.png"},
         Failure{"switch-scene Moon", "script line 2: switch-scene Moon: no scene named Moon"},
-        Failure{"key home", "script line 2: key home: no key named home (only back)"}));
+        Failure{"key home", "script line 2: key home: no key named home (only back)"},
+        Failure{"expect-pixel 3 4 8A4020", "script line 2: expect-pixel 3 4 8A4020: the pixel is 804020"},
+        Failure{"expect-pixel 10 4 804020", "script line 2: expect-pixel 10 4 804020: the point is outside the frame"}));
 
 TEST(ScriptRunner, CloseWindowAsksOnceAndLetsTheAppAnswerInAFrame) {
     FakeHost host;
@@ -207,6 +244,8 @@ TEST(ScriptRunner, PassingExpectationsHold) {
                                 "expect-log Animals/L01\n"
                                 "switch-scene Coloring\n"
                                 "expect-scene Coloring\n"
+                                "expect-pixel 3 4 804020\n"
+                                "expect-pixel 0 9 88481a\n"
                                 "screenshot out/a.png\n");
     EXPECT_TRUE(result.ok) << result.message;
 }

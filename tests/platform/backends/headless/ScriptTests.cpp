@@ -93,7 +93,37 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"expect-sound Click Close", "line 2: too many arguments: expect-sound Click Close"},
                     BadLine{"close-window now", "line 2: too many arguments: close-window now"},
                     BadLine{"expect-quit 0", "line 2: too many arguments: expect-quit 0"},
-                    BadLine{"drag 0 0 1 1 -2", "line 2: seconds must not be negative: drag 0 0 1 1 -2"}));
+                    BadLine{"drag 0 0 1 1 -2", "line 2: seconds must not be negative: drag 0 0 1 1 -2"},
+                    BadLine{"pinch 1 2 3 4", "line 2: expected a number: pinch 1 2 3 4"},
+                    BadLine{"pinch 1 2 -3 4 1", "line 2: finger distances must not be negative: pinch 1 2 -3 4 1"},
+                    BadLine{"pinch 1 2 3 4 -1", "line 2: seconds must not be negative: pinch 1 2 3 4 -1"},
+                    BadLine{"touch-down 0 5 5", "line 2: a finger id is a whole number from 1 to 9: touch-down 0 5 5"},
+                    BadLine{"touch-down 1.5 5 5", "line 2: a finger id is a whole number from 1 to 9: touch-down 1.5 5 5"},
+                    BadLine{"touch-up 10", "line 2: a finger id is a whole number from 1 to 9: touch-up 10"},
+                    BadLine{"touch-up 1 2", "line 2: too many arguments: touch-up 1 2"},
+                    BadLine{"wheel", "line 2: expected a number: wheel"},
+                    BadLine{"expect-pixel 1 2 red", "line 2: a color is six hexadecimal digits, RRGGBB: expect-pixel 1 2 red"},
+                    BadLine{"expect-pixel 1 2 FFFFFF 3", "line 2: too many arguments: expect-pixel 1 2 FFFFFF 3"}));
+
+TEST(ScriptParse, ReadsTheTouchVerbs) {
+    std::string error;
+    const auto script =
+        Script::Parse("pinch 270 480 100 300 0.5\ntouch-down 2 10 20\ntouch-up 2\nwheel -1.5\nexpect-pixel 4 5 e53935\n", error);
+    ASSERT_TRUE(script) << error;
+    const auto& steps = script->Steps();
+    ASSERT_EQ(steps.size(), 5u);
+    EXPECT_EQ(steps[4].kind, Kind::ExpectPixel);
+    EXPECT_EQ(steps[4].numbers, (std::vector<double>{4, 5}));
+    EXPECT_EQ(steps[4].name, "e53935");
+    EXPECT_EQ(steps[0].kind, Kind::Pinch);
+    EXPECT_EQ(steps[0].numbers, (std::vector<double>{270, 480, 100, 300, 0.5}));
+    EXPECT_EQ(steps[1].kind, Kind::TouchDown);
+    EXPECT_EQ(steps[1].numbers, (std::vector<double>{2, 10, 20}));
+    EXPECT_EQ(steps[2].kind, Kind::TouchUp);
+    EXPECT_EQ(steps[2].numbers, (std::vector<double>{2}));
+    EXPECT_EQ(steps[3].kind, Kind::Wheel);
+    EXPECT_EQ(steps[3].numbers, (std::vector<double>{-1.5}));
+}
 
 TEST(ScriptLoad, AMissingFileIsAnError) {
     std::string error;
