@@ -37,6 +37,16 @@ public:
     // invalid image or one larger than kMaxImageSide on a side.
     static std::optional<std::vector<std::uint8_t>> Encode(const Image& image,
                                                            std::string* error = nullptr);
+
+    // The order of the rows in a pixel buffer handed to EncodeRows.
+    enum class RowOrder { TopFirst, BottomFirst };
+    // Like Encode, straight from width x height RGBA pixels (4 bytes each, rows packed) held
+    // in either row order, so a render target's bottom-first rows are encoded without a
+    // flipped copy. Fails when rgba is not exactly that size.
+    static std::optional<std::vector<std::uint8_t>> EncodeRows(std::span<const std::uint8_t> rgba,
+                                                               int width, int height,
+                                                               RowOrder order,
+                                                               std::string* error = nullptr);
 };
 
 }  // namespace engine::io

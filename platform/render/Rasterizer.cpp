@@ -262,6 +262,18 @@ TexturedVertex ToTextured(const RasterVertex& v, const SpanSource& source) {
              span::FixedColor(v.color.a)}};
 }
 
+// A texture of a few texels that all have one color, as the white texture of untextured
+// graphics. Larger textures are not looked through on every draw.
+bool IsSmallAndUniform(const Texture2D& texture) {
+    const std::span<const Color32> texels = texture.Pixels();
+    constexpr std::size_t kMaxTexels = 64;
+    if (texels.empty() || texels.size() > kMaxTexels) return false;
+    for (const Color32 t : texels) {
+        if (!(t == texels[0])) return false;
+    }
+    return true;
+}
+
 // What one draw call writes into and how it shades.
 struct Pass {
     Color32* pixels = nullptr;
@@ -537,6 +549,12 @@ void Rasterizer::Draw(Texture2D& target, std::span<const RasterVertex> vertices,
         const Texture2D& texture = context.Texture("_MainTex");
         if (texture.IsEmpty()) {
             textured.pixels = &kNoTexel;
+            textured.width = 1;
+            textured.height = 1;
+        } else if (IsSmallAndUniform(texture)) {
+            // Every sample of a texture of one color is that color, under any filter and
+            // wrap: drawn as its first texel, which the span loops shade once per run.
+            textured.pixels = texture.Pixels().data();
             textured.width = 1;
             textured.height = 1;
         } else {

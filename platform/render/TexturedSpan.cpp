@@ -349,6 +349,19 @@ void TexturedSpan::Draw(const SpanSource& source) const {
         white = factor[0] == kFactorOne && factor[1] == kFactorOne && factor[2] == kFactorOne &&
                 factor[3] == kFactorOne;
     }
+    if (!colorVaries && source.width == 1 && source.height == 1) {
+        // One texel (the white texture of an untextured graphic) is every sample, whatever
+        // the filter and wrap: the run is one color, shaded once.
+        const Color32 t = source.pixels[0];
+        const Color32 c = white ? t
+                                : Color32{span::Scale(t.r, factor[0]), span::Scale(t.g, factor[1]),
+                                          span::Scale(t.b, factor[2]), span::Scale(t.a, factor[3])};
+        std::fill_n(samples, std::min(kChunk, count), c);
+        for (int done = 0; done < count; done += kChunk) {
+            BlendRun(source.blend, samples, pixels + done, std::min(kChunk, count - done));
+        }
+        return;
+    }
     std::int64_t shade[4] = {color[0], color[1], color[2], color[3]};
     for (int done = 0; done < count; done += kChunk) {
         const int n = std::min(kChunk, count - done);
