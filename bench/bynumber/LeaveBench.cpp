@@ -1,7 +1,7 @@
-// Leaving the by-number board: the 512 x 512 thumbnail (the picture layers drawn, encoded as
-// PNG, written atomically) and the progress written to the preference store, next to the floor
-// of the same work in the same run: libpng encoding the same pixels, each file written with
-// write and fsync. Prints one summary line:
+// Leaving the by-number board (ProgressWriter, as the board calls it): the 512 x 512 thumbnail
+// (the picture layers drawn, encoded as PNG, written atomically) and the progress written to
+// the preference store, next to the floor of the same work in the same run: libpng encoding
+// the same pixels with the same settings, each file written once with write and fsync. Prints one summary line:
 //   bynumber_leave ours_ms=X peer_ms=Y ratio=X/Y
 // and exits 1 when the thumbnails decode to different pixels.
 #include <benchmark/benchmark.h>
@@ -20,6 +20,7 @@
 #include "color_by_number/board/CustomImage.h"
 #include "color_by_number/board/JsonHelper.h"
 #include "color_by_number/mode/BoardSnapshot.h"
+#include "color_by_number/mode/ProgressWriter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -97,11 +98,10 @@ Board& TheBoard() {
     return board;
 }
 
+// What the board does when it is left.
 void Ours(Board& b) {
-    const auto picture = BoardSnapshot::Render({b.base});
-    std::string error;
-    if (!BoardSnapshot::WritePng(*picture, (b.dir / "ours.png").string(), error)) std::abort();
-    engine::prefs::Prefs::SetString("Bench-L01", JsonHelper::ToJson(b.ids, true));
+    const auto written = ProgressWriter::Write({b.base}, (b.dir / "ours.png").string(), "Bench-L01", b.ids);
+    if (!written.thumbnailSaved) std::abort();
 }
 
 void WriteAndSync(const std::string& path, const void* data, std::size_t size) {

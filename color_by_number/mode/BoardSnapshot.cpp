@@ -3,7 +3,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/io/Directory.h"
 #include "platform/io/File.h"
-#include "platform/io/Image.h"
 #include "platform/io/PngCodec.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Material.h"
@@ -15,10 +14,15 @@
 
 namespace colorwood::bynumber {
 
-std::shared_ptr<engine::render::Texture2D> BoardSnapshot::Render(
-    const std::vector<engine::ui::Graphic*>& layers, int side) {
-    engine::render::RenderTexture target(side, side);
-    target.Clear({1, 1, 1, 1});
+namespace {
+
+static_assert(sizeof(engine::core::Color32) == 4, "a pixel is four bytes, red first");
+
+// The layers drawn in order over a white target of side x side pixels.
+std::shared_ptr<engine::render::RenderTexture> Draw(const std::vector<engine::ui::Graphic*>& layers,
+                                                    int side) {
+    auto target = std::make_shared<engine::render::RenderTexture>(side, side);
+    target->Clear({1, 1, 1, 1});
     for (engine::ui::Graphic* layer : layers) {
         if (layer == nullptr || !layer->gameObject()->activeInHierarchy()) continue;
         const engine::core::Rect r = layer->rectTransform()->rect();
@@ -28,38 +32,31 @@ std::shared_ptr<engine::render::Texture2D> BoardSnapshot::Render(
                                                            {sx, sy, 1.0f});
         const std::shared_ptr<const engine::render::Mesh> mesh = layer->PreparedMesh();
         const std::shared_ptr<const engine::render::Material> material = layer->PrepareMaterial(1.0f);
-        engine::render::Graphics::DrawMeshNow(*mesh, toPixels, *material, target);
+        engine::render::Graphics::DrawMeshNow(*mesh, toPixels, *material, *target);
     }
-    auto picture = std::make_shared<engine::render::Texture2D>(side, side);
-    picture->SetPixels32(target.ColorBuffer().GetPixels32());
-    picture->Apply();
-    return picture;
+    return target;
+}
+
+}  // namespace
+
+std::shared_ptr<engine::render::Texture2D> BoardSnapshot::Render(
+    const std::vector<engine::ui::Graphic*>& layers, int side) {
+    // The target's own color texture outlives the target: no copy of the pixels is needed.
+    return Draw(layers, side)->ColorTexture();
 }
 
 bool BoardSnapshot::WritePng(const engine::render::Texture2D& texture, const std::string& path,
                              std::string& error) {
-    engine::io::Image image;
-    image.width = texture.width();
-    image.height = texture.height();
-    image.rgba.resize(std::size_t(image.width) * std::size_t(image.height) * 4);
-    const std::vector<engine::core::Color32> pixels = texture.GetPixels32();
-    if (pixels.size() != std::size_t(image.width) * std::size_t(image.height)) {
+    const std::span<const engine::core::Color32> pixels = texture.Pixels();
+    if (texture.IsEmpty() ||
+        pixels.size() != std::size_t(texture.width()) * std::size_t(texture.height())) {
         error = "the picture cannot be read";
         return false;
     }
-    for (int y = 0; y < image.height; ++y) {
-        // Texture rows run bottom up, PNG rows top down.
-        const engine::core::Color32* source = pixels.data() + std::size_t(y) * std::size_t(image.width);
-        std::uint8_t* row =
-            image.rgba.data() + std::size_t(image.height - 1 - y) * std::size_t(image.width) * 4;
-        for (int x = 0; x < image.width; ++x) {
-            row[4 * x + 0] = source[x].r;
-            row[4 * x + 1] = source[x].g;
-            row[4 * x + 2] = source[x].b;
-            row[4 * x + 3] = source[x].a;
-        }
-    }
-    const auto png = engine::io::PngCodec::Encode(image, &error);
+    // Texture rows run bottom up; the encoder takes them in that order.
+    const auto png = engine::io::PngCodec::EncodeRows(
+        {reinterpret_cast<const std::uint8_t*>(pixels.data()), pixels.size() * 4}, texture.width(),
+        texture.height(), engine::io::PngCodec::RowOrder::BottomFirst, &error);
     if (!png) return false;
     const auto slash = path.find_last_of('/');
     if (slash != std::string::npos && slash > 0 &&
@@ -68,5 +65,4 @@ bool BoardSnapshot::WritePng(const engine::render::Texture2D& texture, const std
     }
     return engine::io::File::WriteAllBytes(path, *png, &error);
 }
-
 }  // namespace colorwood::bynumber

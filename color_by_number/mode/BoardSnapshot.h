@@ -25,7 +25,7 @@ public:
         const std::vector<engine::ui::Graphic*>& layers, int side = kSide);
 
     // Writes texture as a PNG file at path (its folder created when missing); false, with
-    // error set, when it cannot.
+    // error set, when it cannot. The texture's bottom-first rows are encoded as they lie.
     static bool WritePng(const engine::render::Texture2D& texture, const std::string& path,
                          std::string& error);
 };

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "color_by_number/board/CustomImage.h"
+#include "color_by_number/board/JsonHelper.h"
+#include "color_by_number/mode/ProgressWriter.h"
+#include "platform/io/File.h"
+#include "platform/io/PngCodec.h"
+#include "platform/prefs/Prefs.h"
+#include "tests/color_by_number/board/BoardFixtures.h"
+#include "tests/platform/io/TempFolder.h"
+#include "tests/platform/ui/UiTestSupport.h"
+
+namespace colorwood::bynumber {
+namespace {
+
+using engine::prefs::Prefs;
+using testing::BoxShape;
+
+// A 100 x 100 picture on the board's base layer: number 1 at (0..49, 0..49) colored red, number
+// 2 at (50..99, 50..99) empty, the rest of the picture black.
+class ProgressWriterTest : public engine::ui::testing::UiTest {
+protected:
+    ProgressWriterTest() : UiTest(100, 100) {}
+
+    void SetUp() override {
+        UiTest::SetUp();
+        Prefs::Open(folder / "prefs.json");
+        auto level = std::make_shared<ShapesData>(
+            testing::Level(100, 100, 2, {BoxShape(0, 0, 0, 0, 50, 50), BoxShape(1, 1, 50, 50, 50, 50)}));
+        level->colors[0] = {1.0f, 0.0f, 0.0f, 1.0f};
+        level->shapes[0].Colored = true;
+        base = Box("Base", canvas->gameObject(), 0, 0, 100, 100)->gameObject()->AddComponent<CustomImage>();
+        base->Setup(true, false, false, false);
+        base->SetLevel(level);
+    }
+    void TearDown() override {
+        Prefs::Close();
+        UiTest::TearDown();
+    }
+
+    engine::io::testing::TempFolder folder;
+    CustomImage* base = nullptr;
+};
+
+TEST_F(ProgressWriterTest, WritesTheThumbnailAndTheProgressTogether) {
+    const std::string path = folder / "MyCreation/Animals_L01.png";
+    const auto written = ProgressWriter::Write({base}, path, "Animals-L01", {0, 7});
+    ASSERT_TRUE(written.thumbnailSaved) << written.error;
+    EXPECT_TRUE(written.error.empty());
+
+    // The store on disk holds the ids in coloring order, in the stored format.
+    Prefs::Close();
+    Prefs::Open(folder / "prefs.json");
+    EXPECT_EQ(Prefs::GetString("Animals-L01"), JsonHelper::ToJson(std::vector<std::int32_t>{0, 7}, true));
+
+    // A 512 x 512 picture, top row first: the empty number 2 white at the top right, the red
+    // number 1 at the bottom left, black between them.
+    const auto bytes = engine::io::File::ReadAllBytes(path);
+    ASSERT_TRUE(bytes);
+    const auto image = engine::io::PngCodec::Decode(*bytes, engine::io::kThumbnailPixels);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width, 512);
+    ASSERT_EQ(image->height, 512);
+    auto pixel = [&](int x, int yFromTop) {
+        const std::uint8_t* p = image->rgba.data() + 4 * (std::size_t(x) + std::size_t(yFromTop) * 512);
+        return std::vector<int>{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(pixel(400, 100), (std::vector<int>{255, 255, 255, 255}));
+    EXPECT_EQ(pixel(100, 400), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(100, 100), (std::vector<int>{0, 0, 0, 255}));
+}
+
+TEST_F(ProgressWriterTest, AThumbnailThatCannotBeWrittenKeepsTheProgress) {
+    // A file stands where the thumbnails' folder should be.
+    folder.Write("MyCreation", "not a folder");
+    const auto written = ProgressWriter::Write({base}, folder / "MyCreation/Animals_L01.png", "Animals-L01", {0});
+    EXPECT_FALSE(written.thumbnailSaved);
+    EXPECT_FALSE(written.error.empty());
+    Prefs::Close();
+    Prefs::Open(folder / "prefs.json");
+    EXPECT_EQ(Prefs::GetString("Animals-L01"), JsonHelper::ToJson(std::vector<std::int32_t>{0}, true));
+}
+
+}  // namespace
+}  // namespace colorwood::bynumber
