@@ -257,7 +257,10 @@ struct TexturedVertex {
 };
 
 TexturedVertex ToTextured(const RasterVertex& v, const SpanSource& source) {
-    return {{FixedCoord(v.uv.x, source.width), FixedCoord(v.uv.y, source.height),
+    // One texel is every sample, so its coordinates need not be followed.
+    const bool oneTexel = source.width == 1 && source.height == 1;
+    return {{oneTexel ? 0 : FixedCoord(v.uv.x, source.width),
+             oneTexel ? 0 : FixedCoord(v.uv.y, source.height),
              span::FixedColor(v.color.r), span::FixedColor(v.color.g), span::FixedColor(v.color.b),
              span::FixedColor(v.color.a)}};
 }
