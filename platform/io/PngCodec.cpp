@@ -188,7 +188,7 @@ DecodeStep RunDecode(png_structp png, png_infop info, Context& context, int maxS
 }
 
 bool RunEncode(png_structp png, png_infop info, Context& context, const Image& image,
-               std::vector<png_bytep>& rows) {
+               std::vector<png_bytep>& rows, const PngCodec::RowsNeeded& rowsNeeded) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
@@ -197,7 +197,11 @@ bool RunEncode(png_structp png, png_infop info, Context& context, const Image& i
                  static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    png_write_image(png, rows.data());
+    // Row by row, as png_write_image does for a picture that is not interlaced.
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        if (rowsNeeded) rowsNeeded(static_cast<int>(y) + 1);
+        png_write_row(png, rows[y]);
+    }
     png_write_end(png, nullptr);
     return true;
 }
@@ -275,7 +279,8 @@ std::optional<std::vector<std::uint8_t>> PngCodec::Encode(const Image& image, st
 
 std::optional<std::vector<std::uint8_t>> PngCodec::EncodeRows(std::span<const std::uint8_t> rgba,
                                                               int width, int height,
-                                                              RowOrder order, std::string* error) {
+                                                              RowOrder order, std::string* error,
+                                                              const RowsNeeded& rowsNeeded) {
     if (width <= 0 || height <= 0 ||
         rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         SetError(error, "cannot encode PNG: the image has no pixels or a wrong buffer size");
@@ -309,7 +314,7 @@ std::optional<std::vector<std::uint8_t>> PngCodec::EncodeRows(std::span<const st
         // libpng only reads the rows, whatever its prototype says.
         rows[y] = const_cast<png_bytep>(rgba.data() + stride * source);
     }
-    bool ok = RunEncode(png, info, context, shape, rows);
+    bool ok = RunEncode(png, info, context, shape, rows, rowsNeeded);
     png_destroy_write_struct(&png, &info);
     if (!ok) {
         SetError(error, std::string("cannot encode PNG: ") + context.message);

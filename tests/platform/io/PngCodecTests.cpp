@@ -387,8 +387,12 @@ TEST(PngCodec, EncodeRowsTakesEitherRowOrder) {
                     top.rgba.data() + stride * std::size_t(y), stride);
     }
     const auto fromTop = PngCodec::EncodeRows(top.rgba, 5, 4, PngCodec::RowOrder::TopFirst);
-    const auto fromBottom = PngCodec::EncodeRows(bottomFirst, 5, 4, PngCodec::RowOrder::BottomFirst);
+    // Asked before each row, in the file's order, for the rows read so far.
+    std::vector<int> asked;
+    const auto fromBottom = PngCodec::EncodeRows(bottomFirst, 5, 4, PngCodec::RowOrder::BottomFirst,
+                                                 nullptr, [&asked](int rows) { asked.push_back(rows); });
     ASSERT_TRUE(fromTop && fromBottom);
+    EXPECT_EQ(asked, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(*fromTop, *fromBottom);
     EXPECT_EQ(*fromTop, *PngCodec::Encode(top));
     const auto decoded = PngCodec::Decode(*fromBottom, kAnyPixels);
