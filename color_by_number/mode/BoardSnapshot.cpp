@@ -1,12 +1,15 @@
 #include "color_by_number/mode/BoardSnapshot.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/io/Directory.h"
 #include "platform/io/File.h"
-#include "platform/io/PngCodec.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/Rasterizer.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Graphic.h"
@@ -18,35 +21,106 @@ namespace {
 
 static_assert(sizeof(engine::core::Color32) == 4, "a pixel is four bytes, red first");
 
-// The layers drawn in order over a white target of side x side pixels.
-std::shared_ptr<engine::render::RenderTexture> Draw(const std::vector<engine::ui::Graphic*>& layers,
-                                                    int side) {
-    auto target = std::make_shared<engine::render::RenderTexture>(side, side);
-    target->Clear({1, 1, 1, 1});
+// What a layer draws, in the snapshot's pixels.
+struct Prepared {
+    std::shared_ptr<const engine::render::Mesh> mesh;
+    std::shared_ptr<const engine::render::Material> material;
+    engine::core::Matrix4x4 toPixels;
+};
+
+// The active layers with a rectangle, each mapped onto side x side pixels.
+std::vector<Prepared> Prepare(const std::vector<engine::ui::Graphic*>& layers, int side) {
+    std::vector<Prepared> prepared;
     for (engine::ui::Graphic* layer : layers) {
         if (layer == nullptr || !layer->gameObject()->activeInHierarchy()) continue;
         const engine::core::Rect r = layer->rectTransform()->rect();
         if (!(r.width > 0.0f) || !(r.height > 0.0f)) continue;
         const float sx = float(side) / r.width, sy = float(side) / r.height;
-        const auto toPixels = engine::core::Matrix4x4::TRS({-r.x * sx, -r.y * sy, 0.0f}, 0.0f,
-                                                           {sx, sy, 1.0f});
-        const std::shared_ptr<const engine::render::Mesh> mesh = layer->PreparedMesh();
-        const std::shared_ptr<const engine::render::Material> material = layer->PrepareMaterial(1.0f);
-        engine::render::Graphics::DrawMeshNow(*mesh, toPixels, *material, *target);
+        prepared.push_back({layer->PreparedMesh(), layer->PrepareMaterial(1.0f),
+                            engine::core::Matrix4x4::TRS({-r.x * sx, -r.y * sy, 0.0f}, 0.0f,
+                                                         {sx, sy, 1.0f})});
     }
-    return target;
+    return prepared;
 }
 
 }  // namespace
 
 std::shared_ptr<engine::render::Texture2D> BoardSnapshot::Render(
     const std::vector<engine::ui::Graphic*>& layers, int side) {
+    auto target = std::make_shared<engine::render::RenderTexture>(side, side);
+    target->Clear({1, 1, 1, 1});
+    for (const Prepared& layer : Prepare(layers, side)) {
+        engine::render::Graphics::DrawMeshNow(*layer.mesh, layer.toPixels, *layer.material, *target);
+    }
     // The target's own color texture outlives the target: no copy of the pixels is needed.
-    return Draw(layers, side)->ColorTexture();
+    return target->ColorTexture();
+}
+
+void BoardSnapshot::DrawInBands(const std::vector<engine::ui::Graphic*>& layers,
+                                engine::render::Texture2D& target,
+                                const std::function<void(int rowsFromTop)>& afterBand) {
+    const int side = target.width();
+    const int bandRows = std::max(1, (side + kBands - 1) / kBands);
+    const int bands = (side + bandRows - 1) / bandRows;
+    struct Layer {
+        Prepared prepared;
+        std::vector<engine::render::RasterVertex> vertices;
+        std::vector<std::vector<int>> bandTriangles;
+    };
+    std::vector<Layer> drawn;
+    for (Prepared& p : Prepare(layers, side)) {
+        Layer layer{std::move(p), {}, std::vector<std::vector<int>>(std::size_t(bands))};
+        engine::render::Rasterizer::PlaceMesh(*layer.prepared.mesh, layer.prepared.toPixels, layer.vertices);
+        const std::vector<int>& indices = layer.prepared.mesh->triangles();
+        const std::size_t n = indices.size() / 3 * 3;
+        for (std::size_t t = 0; t < n; t += 3) {
+            // Band 0 holds the top rows. Each triangle goes to every band its rows may touch,
+            // a row more on either side; the band's clip keeps the pixels exactly its own, and
+            // the triangles keep their order, so a rectangle's halves stay next to each other.
+            int first = 0, last = bands - 1;
+            float lo = INFINITY, hi = -INFINITY;
+            bool inside = true;
+            for (std::size_t k = 0; k < 3; ++k) {
+                const int index = indices[t + k];
+                if (index < 0 || std::size_t(index) >= layer.vertices.size()) {
+                    inside = false;
+                    break;
+                }
+                const float y = layer.vertices[std::size_t(index)].position.y;
+                lo = std::min(lo, y);
+                hi = std::max(hi, y);
+            }
+            // Stray indices and non-finite corners go to every band; the rasterizer refuses them.
+            if (inside && std::isfinite(lo) && std::isfinite(hi)) {
+                const float topRow = float(side) - hi - 1.0f, bottomRow = float(side) - lo + 1.0f;
+                if (bottomRow < 0.0f || topRow >= float(side)) continue;
+                first = int(std::floor(std::max(topRow, 0.0f))) / bandRows;
+                last = std::min(int(std::floor(std::min(bottomRow, float(side - 1)))) / bandRows, bands - 1);
+            }
+            for (int b = first; b <= last; ++b) {
+                auto& list = layer.bandTriangles[std::size_t(b)];
+                list.insert(list.end(), indices.begin() + std::ptrdiff_t(t), indices.begin() + std::ptrdiff_t(t + 3));
+            }
+        }
+        drawn.push_back(std::move(layer));
+    }
+    engine::render::Rasterizer rasterizer;
+    for (int b = 0; b < bands; ++b) {
+        const int top = b * bandRows;
+        const int rows = std::min(bandRows, side - top);
+        // Texture rows run bottom up: the band's rows from the top are side - top - rows ...
+        const engine::render::RectInt clip{0, side - top - rows, side, rows};
+        for (const Layer& layer : drawn) {
+            rasterizer.DrawTriangles(target, layer.vertices, layer.bandTriangles[std::size_t(b)],
+                                     *layer.prepared.material, clip);
+        }
+        if (afterBand) afterBand(top + rows);
+    }
 }
 
 bool BoardSnapshot::WritePng(const engine::render::Texture2D& texture, const std::string& path,
-                             std::string& error) {
+                             std::string& error,
+                             const engine::io::PngCodec::RowsNeeded& rowsNeeded) {
     const std::span<const engine::core::Color32> pixels = texture.Pixels();
     if (texture.IsEmpty() ||
         pixels.size() != std::size_t(texture.width()) * std::size_t(texture.height())) {
@@ -56,7 +130,7 @@ bool BoardSnapshot::WritePng(const engine::render::Texture2D& texture, const std
     // Texture rows run bottom up; the encoder takes them in that order.
     const auto png = engine::io::PngCodec::EncodeRows(
         {reinterpret_cast<const std::uint8_t*>(pixels.data()), pixels.size() * 4}, texture.width(),
-        texture.height(), engine::io::PngCodec::RowOrder::BottomFirst, &error);
+        texture.height(), engine::io::PngCodec::RowOrder::BottomFirst, &error, rowsNeeded);
     if (!png) return false;
     const auto slash = path.find_last_of('/');
     if (slash != std::string::npos && slash > 0 &&
@@ -65,4 +139,5 @@ bool BoardSnapshot::WritePng(const engine::render::Texture2D& texture, const std
     }
     return engine::io::File::WriteAllBytes(path, *png, &error);
 }
+
 }  // namespace colorwood::bynumber

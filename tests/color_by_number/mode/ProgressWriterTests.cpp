@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "color_by_number/board/CustomImage.h"
 #include "color_by_number/board/JsonHelper.h"
+#include "color_by_number/mode/BoardSnapshot.h"
 #include "color_by_number/mode/ProgressWriter.h"
+#include "platform/render/Texture2D.h"
 #include "platform/io/File.h"
 #include "platform/io/PngCodec.h"
 #include "platform/prefs/Prefs.h"
@@ -72,6 +75,54 @@ TEST_F(ProgressWriterTest, WritesTheThumbnailAndTheProgressTogether) {
     EXPECT_EQ(pixel(400, 100), (std::vector<int>{255, 255, 255, 255}));
     EXPECT_EQ(pixel(100, 400), (std::vector<int>{255, 0, 0, 255}));
     EXPECT_EQ(pixel(100, 100), (std::vector<int>{0, 0, 0, 255}));
+}
+
+// Shapes of every size and place, across the bands' edges and past the picture's sides, on two
+// layers: the thumbnail drawn band by band has every pixel of the picture drawn at once.
+TEST_F(ProgressWriterTest, TheThumbnailDrawnInBandsIsThePictureDrawnAtOnce) {
+    std::mt19937 random(11);
+    ShapesData many = testing::Level(100, 100, 5, {});
+    for (int k = 0; k < 60; ++k) {
+        const int w = 1 + int(random() % 40), h = 1 + int(random() % 60);
+        Shape shape = BoxShape(k, k % 5, int(random() % 110) - 10, int(random() % 110) - 10, w, h);
+        // A slanted corner, so not every pair of triangles is a rectangle.
+        if (k % 3 == 0) shape.vertices[2].x += float(w) / 2;
+        shape.Colored = k % 2 == 0;
+        many.shapes.push_back(shape);
+    }
+    for (std::size_t k = 0; k < many.shapes.size(); ++k) many.shapes[k].id = std::int32_t(k);
+    auto level = std::make_shared<ShapesData>(many);
+    base->SetLevel(level);
+    auto* highlight =
+        Box("Highlight", canvas->gameObject(), 0, 0, 100, 100)->gameObject()->AddComponent<CustomImage>();
+    highlight->Setup(false, true, false, false);
+    highlight->SetLevel(level);
+    highlight->SelectedIndex = 1;
+
+    const auto atOnce = BoardSnapshot::Render({base, highlight});
+    engine::render::Texture2D banded(BoardSnapshot::kSide, BoardSnapshot::kSide);
+    banded.Fill({255, 255, 255, 255});
+    std::vector<int> finished;
+    BoardSnapshot::DrawInBands({base, highlight}, banded, [&](int rows) { finished.push_back(rows); });
+    EXPECT_EQ(finished, (std::vector<int>{64, 128, 192, 256, 320, 384, 448, 512}));
+    ASSERT_EQ(banded.GetPixels32(), atOnce->GetPixels32());
+
+    // The file holds the same pixels, top row first.
+    const std::string path = folder / "banded.png";
+    ASSERT_TRUE(ProgressWriter::Write({base, highlight}, path, "Animals-L02", {0}).thumbnailSaved);
+    const auto image = engine::io::PngCodec::Decode(*engine::io::File::ReadAllBytes(path),
+                                                    engine::io::kThumbnailPixels);
+    ASSERT_TRUE(image);
+    const auto pixels = atOnce->GetPixels32();
+    int differing = 0;
+    for (int y = 0; y < BoardSnapshot::kSide; ++y) {
+        for (int x = 0; x < BoardSnapshot::kSide; ++x) {
+            const auto& p = pixels[std::size_t(x + (BoardSnapshot::kSide - 1 - y) * BoardSnapshot::kSide)];
+            const std::uint8_t* q = image->rgba.data() + 4 * std::size_t(x + y * BoardSnapshot::kSide);
+            differing += p.r != q[0] || p.g != q[1] || p.b != q[2] || p.a != q[3];
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(ProgressWriterTest, AThumbnailThatCannotBeWrittenKeepsTheProgress) {
