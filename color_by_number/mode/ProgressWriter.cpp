@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
+#include <system_error>
 #include <thread>
 
 #include "color_by_number/board/JsonHelper.h"
@@ -73,11 +75,18 @@ ProgressWriter::Result ProgressWriter::Write(const std::vector<engine::ui::Graph
     Result result;
     DrawnRows drawn;
     {
-        // The encoder takes the rows top first as soon as their band is drawn.
-        JoinedThread encoder([&picture, &thumbnailPath, &result, &drawn] {
+        // The encoder takes the rows top first as soon as their band is drawn. Without a thread
+        // (the system has none to give) it runs here once the picture is drawn.
+        auto encode = [&picture, &thumbnailPath, &result, &drawn] {
             result.thumbnailSaved = BoardSnapshot::WritePng(
                 picture, thumbnailPath, result.error, [&drawn](int rows) { drawn.Wait(rows); });
-        });
+        };
+        std::optional<JoinedThread> encoder;
+        try {
+            encoder.emplace(encode);
+        } catch (const std::system_error&) {
+            encoder.reset();
+        }
         {
             ReleaseAllRows release{drawn};
             // Drawing reads the scene, so it stays on this thread.
@@ -92,7 +101,11 @@ ProgressWriter::Result ProgressWriter::Write(const std::vector<engine::ui::Graph
         } else {
             engine::prefs::Prefs::SetString(progressKey, progress);
         }
-        encoder.Join();
+        if (encoder) {
+            encoder->Join();
+        } else {
+            encode();
+        }
     }
     return result;
 }
