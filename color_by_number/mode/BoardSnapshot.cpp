@@ -73,33 +73,33 @@ void BoardSnapshot::DrawInBands(const std::vector<engine::ui::Graphic*>& layers,
         engine::render::Rasterizer::PlaceMesh(*layer.prepared.mesh, layer.prepared.toPixels, layer.vertices);
         const std::vector<int>& indices = layer.prepared.mesh->triangles();
         const std::size_t n = indices.size() / 3 * 3;
+        for (auto& list : layer.bandTriangles) list.reserve(n / std::size_t(bands) * 2 + 6);
+        const std::size_t vertexCount = layer.vertices.size();
         for (std::size_t t = 0; t < n; t += 3) {
             // Band 0 holds the top rows. Each triangle goes to every band its rows may touch,
             // a row more on either side; the band's clip keeps the pixels exactly its own, and
             // the triangles keep their order, so a rectangle's halves stay next to each other.
-            int first = 0, last = bands - 1;
-            float lo = INFINITY, hi = -INFINITY;
-            bool inside = true;
-            for (std::size_t k = 0; k < 3; ++k) {
-                const int index = indices[t + k];
-                if (index < 0 || std::size_t(index) >= layer.vertices.size()) {
-                    inside = false;
-                    break;
-                }
-                const float y = layer.vertices[std::size_t(index)].position.y;
-                lo = std::min(lo, y);
-                hi = std::max(hi, y);
-            }
             // Stray indices and non-finite corners go to every band; the rasterizer refuses them.
-            if (inside && std::isfinite(lo) && std::isfinite(hi)) {
-                const float topRow = float(side) - hi - 1.0f, bottomRow = float(side) - lo + 1.0f;
-                if (bottomRow < 0.0f || topRow >= float(side)) continue;
-                first = int(std::floor(std::max(topRow, 0.0f))) / bandRows;
-                last = std::min(int(std::floor(std::min(bottomRow, float(side - 1)))) / bandRows, bands - 1);
+            const int a = indices[t], b = indices[t + 1], c = indices[t + 2];
+            int first = 0, last = bands - 1;
+            if (a >= 0 && b >= 0 && c >= 0 && std::size_t(a) < vertexCount &&
+                std::size_t(b) < vertexCount && std::size_t(c) < vertexCount) {
+                const float ya = layer.vertices[std::size_t(a)].position.y;
+                const float yb = layer.vertices[std::size_t(b)].position.y;
+                const float yc = layer.vertices[std::size_t(c)].position.y;
+                const float lo = std::min({ya, yb, yc}), hi = std::max({ya, yb, yc});
+                if (std::isfinite(lo) && std::isfinite(hi)) {
+                    const float topRow = float(side) - hi - 1.0f, bottomRow = float(side) - lo + 1.0f;
+                    if (bottomRow < 0.0f || topRow >= float(side)) continue;
+                    first = int(std::max(topRow, 0.0f)) / bandRows;
+                    last = std::min(int(std::min(bottomRow, float(side - 1))) / bandRows, bands - 1);
+                }
             }
-            for (int b = first; b <= last; ++b) {
-                auto& list = layer.bandTriangles[std::size_t(b)];
-                list.insert(list.end(), indices.begin() + std::ptrdiff_t(t), indices.begin() + std::ptrdiff_t(t + 3));
+            for (int band = first; band <= last; ++band) {
+                auto& list = layer.bandTriangles[std::size_t(band)];
+                list.push_back(a);
+                list.push_back(b);
+                list.push_back(c);
             }
         }
         drawn.push_back(std::move(layer));
