@@ -18,11 +18,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "bench/bynumber/ByNumberBench.h"
 #include "color_by_number/ShapesData.h"
 #include "color_by_number/board/ColorNumbersText.h"
 #include "color_by_number/board/CustomImage.h"
@@ -49,8 +49,8 @@ using namespace colorwood::bynumber;
 using engine::core::Color32;
 using engine::core::Vector2;
 
-constexpr int kGrid = 50;  // 50 x 50 = 2,500 shapes
-constexpr int kSide = 2048;
+using bynumber_bench::kGrid;
+using bynumber_bench::kSide;
 constexpr int kFrameW = 1080;
 constexpr int kFrameH = 1920;
 constexpr float kBoard = 1000.0f;
@@ -58,49 +58,10 @@ constexpr float kZoom = 2.0f;
 constexpr int kShift = 4;
 constexpr float kSubpixel = float(1 << kShift);
 
-// A picture-like level: a grid of round blobs, each cut into row rectangles as the level
-// builder cuts regions, with black gaps between them; 24 numbers.
-std::shared_ptr<ShapesData> Level() {
-    auto level = std::make_shared<ShapesData>();
-    level->imageWidth = kSide;
-    level->imageHeight = kSide;
-    for (int k = 0; k < 24; ++k) {
-        level->colors.push_back({(k * 37 % 256) / 255.0f, (k * 91 % 256) / 255.0f,
-                                 (k * 53 % 256) / 255.0f, 1.0f});
-    }
-    const int cell = kSide / kGrid;
-    for (int gy = 0; gy < kGrid; ++gy) {
-        for (int gx = 0; gx < kGrid; ++gx) {
-            Shape shape;
-            shape.id = int(level->shapes.size());
-            shape.colorIndex = shape.id % 24;
-            const int x0 = gx * cell + 2, y0 = gy * cell + 2, size = cell - 4;
-            shape.bounds = Shape::ShapeBounds::FromBox(x0, y0, size, size);
-            shape.numberX = x0 + size / 2;
-            shape.numberY = y0 + size / 2;
-            shape.numberSize = size * 2 / 3;
-            const int rows = 8;
-            for (int r = 0; r < rows; ++r) {
-                const float yA = float(r * size) / rows, yB = float((r + 1) * size) / rows;
-                const float mid = (yA + yB) / 2.0f - size / 2.0f;
-                const float half = std::sqrt(std::max(0.0f, size * size / 4.0f - mid * mid));
-                const float xA = size / 2.0f - half, xB = size / 2.0f + half;
-                const auto base = std::uint16_t(shape.vertices.size());
-                shape.vertices.insert(shape.vertices.end(), {{xA, yA}, {xB, yA}, {xB, yB}, {xA, yB}});
-                shape.triangles.insert(shape.triangles.end(),
-                                       {base, std::uint16_t(base + 1), std::uint16_t(base + 2), base,
-                                        std::uint16_t(base + 2), std::uint16_t(base + 3)});
-            }
-            level->shapes.push_back(std::move(shape));
-        }
-    }
-    return level;
-}
-
 // The board's layers in a masked view on a 1080x1920 screen, zoomed in and panned.
 struct Board {
     engine::core::Engine engine;
-    std::shared_ptr<ShapesData> level = Level();
+    std::shared_ptr<ShapesData> level = bynumber_bench::GridLevel();
     ShapeLocator locator;
     engine::ui::RectTransform* board = nullptr;
     std::vector<CustomImage*> layers;
@@ -353,33 +314,22 @@ bool SidesAgree() {
     return share <= 0.001;
 }
 
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    SummaryReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.aggregate_name != "") continue;
-            times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!bynumber_bench::Initialize(argc, argv)) return 1;
     if (!SidesAgree()) return 1;
-    SummaryReporter reporter;
+    bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto& t = reporter.times;
-    auto ratio = [](double a, double b) { return b > 0.0 ? a / b : 0.0; };
+    using bynumber_bench::Ratio;
+    const double tapOurs = reporter.MedianMs("BM_TapOurs") * 1000.0;
+    const double tapPeer = reporter.MedianMs("BM_TapPeer") * 1000.0;
+    const double frameOurs = reporter.MedianMs("BM_FrameOurs");
+    const double framePeer = reporter.MedianMs("BM_FramePeer");
     std::printf("bynumber_tap shapes=%d ours_us=%.2f peer_us=%.2f ratio=%.3f\n", kGrid * kGrid,
-                t["BM_TapOurs"], t["BM_TapPeer"], ratio(t["BM_TapOurs"], t["BM_TapPeer"]));
+                tapOurs, tapPeer, Ratio(tapOurs, tapPeer));
     std::printf("bynumber_frame size=%dx%d ours_ms=%.2f peer_ms=%.2f ratio=%.3f\n", kFrameW, kFrameH,
-                t["BM_FrameOurs"], t["BM_FramePeer"], ratio(t["BM_FrameOurs"], t["BM_FramePeer"]));
+                frameOurs, framePeer, Ratio(frameOurs, framePeer));
     return 0;
 }

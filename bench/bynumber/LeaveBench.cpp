@@ -1,7 +1,7 @@
-// Leaving the by-number board: the 512 x 512 thumbnail (the picture layers drawn, encoded as
-// PNG, written atomically) and the progress written to the preference store, next to the floor
-// of the same work in the same run: libpng encoding the same pixels, each file written with
-// write and fsync. Prints one summary line:
+// Leaving the by-number board (ProgressWriter, as the board calls it): the 512 x 512 thumbnail
+// (the picture layers drawn, encoded as PNG, written atomically) and the progress written to
+// the preference store, next to the floor of the same work in the same run: libpng encoding
+// the same pixels with the same settings, each file written once with write and fsync. Prints one summary line:
 //   bynumber_leave ours_ms=X peer_ms=Y ratio=X/Y
 // and exits 1 when the thumbnails decode to different pixels.
 #include <benchmark/benchmark.h>
@@ -11,15 +11,16 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/bynumber/ByNumberBench.h"
 #include "color_by_number/ShapesData.h"
 #include "color_by_number/board/CustomImage.h"
 #include "color_by_number/board/JsonHelper.h"
 #include "color_by_number/mode/BoardSnapshot.h"
+#include "color_by_number/mode/ProgressWriter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -36,30 +37,10 @@ namespace {
 using namespace colorwood::bynumber;
 namespace fs = std::filesystem;
 
-constexpr int kGrid = 50;
-constexpr int kSide = 2048;
-
-// 2,500 square shapes with gaps, half of them colored.
+// The by-number level of 2,500 shapes, half of them colored.
 std::shared_ptr<ShapesData> Level() {
-    auto level = std::make_shared<ShapesData>();
-    level->imageWidth = kSide;
-    level->imageHeight = kSide;
-    for (int k = 0; k < 24; ++k) {
-        level->colors.push_back({(k * 37 % 256) / 255.0f, (k * 91 % 256) / 255.0f,
-                                 (k * 53 % 256) / 255.0f, 1.0f});
-    }
-    const int cell = kSide / kGrid;
-    for (int k = 0; k < kGrid * kGrid; ++k) {
-        Shape shape;
-        shape.id = k;
-        shape.colorIndex = k % 24;
-        shape.bounds = Shape::ShapeBounds::FromBox(k % kGrid * cell + 2, k / kGrid * cell + 2, cell - 4, cell - 4);
-        const float s = float(cell - 4);
-        shape.vertices = {{0, 0}, {s, 0}, {s, s}, {0, s}};
-        shape.triangles = {0, 1, 2, 0, 2, 3};
-        shape.Colored = k % 2 == 0;
-        level->shapes.push_back(shape);
-    }
+    auto level = bynumber_bench::GridLevel();
+    for (Shape& shape : level->shapes) shape.Colored = shape.id % 2 == 0;
     return level;
 }
 
@@ -97,11 +78,10 @@ Board& TheBoard() {
     return board;
 }
 
+// What the board does when it is left.
 void Ours(Board& b) {
-    const auto picture = BoardSnapshot::Render({b.base});
-    std::string error;
-    if (!BoardSnapshot::WritePng(*picture, (b.dir / "ours.png").string(), error)) std::abort();
-    engine::prefs::Prefs::SetString("Bench-L01", JsonHelper::ToJson(b.ids, true));
+    const auto written = ProgressWriter::Write({b.base}, (b.dir / "ours.png").string(), "Bench-L01", b.ids);
+    if (!written.thumbnailSaved) std::abort();
 }
 
 void WriteAndSync(const std::string& path, const void* data, std::size_t size) {
@@ -164,29 +144,16 @@ bool SidesAgree() {
     return same;
 }
 
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    SummaryReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.aggregate_name == "") times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!bynumber_bench::Initialize(argc, argv)) return 1;
     if (!SidesAgree()) return 1;
-    SummaryReporter reporter;
+    bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double ours = reporter.times["BM_LeaveOurs"], peer = reporter.times["BM_LeavePeer"];
+    const double ours = reporter.MedianMs("BM_LeaveOurs"), peer = reporter.MedianMs("BM_LeavePeer");
     std::printf("bynumber_leave ours_ms=%.2f peer_ms=%.2f ratio=%.3f\n", ours, peer,
-                peer > 0.0 ? ours / peer : 0.0);
+                bynumber_bench::Ratio(ours, peer));
     return 0;
 }

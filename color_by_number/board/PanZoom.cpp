@@ -41,6 +41,8 @@ void PanZoom::SetDragging(bool on) {
 }
 
 void PanZoom::Pinch(const std::vector<Touch>& touches) {
+    if (touches.empty()) m_pinchedSinceLift = false;
+    if (touches.size() == 2) m_pinchedSinceLift = true;
     if (touches.size() != 2) {
         if (m_pinching) SetDragging(true);
         m_pinching = false;
@@ -138,6 +140,7 @@ void PanZoom::OnDisable() {
     if (m_pinching) SetDragging(true);
     m_pinching = false;
     m_based = false;
+    m_pinchedSinceLift = false;
     ResetZoom();
 }
 

@@ -54,6 +54,9 @@ public:
 
     // Whether this component has switched the scroll view's dragging off.
     bool pinching() const { return m_pinching; }
+    // Whether two fingers have been down together since the screen was last free of fingers:
+    // the finger still down after a pinch, when it lifts, is no tap on the board.
+    bool pinchedSinceLift() const { return m_pinchedSinceLift; }
 
     void Update() override;
     void OnDisable() override;
@@ -66,6 +69,7 @@ private:
 
     bool m_pinching = false;
     bool m_based = false;
+    bool m_pinchedSinceLift = false;
     int m_fingerA = -1;
     int m_fingerB = -1;
 };

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/io/PngCodec.h"
 
 namespace engine::render {
 class Texture2D;
@@ -19,15 +22,27 @@ namespace colorwood::bynumber {
 class BoardSnapshot {
 public:
     static constexpr int kSide = 512;
+    // Bands DrawInBands draws the picture in.
+    static constexpr int kBands = 8;
 
     // The layers, each over its own rectangle, which should all be the board's picture.
     static std::shared_ptr<engine::render::Texture2D> Render(
         const std::vector<engine::ui::Graphic*>& layers, int side = kSide);
 
+    // The same picture drawn into target (square, cleared by the caller) in kBands horizontal
+    // bands, the top band first, every layer within each band; afterBand gets the number of
+    // rows finished from the top after each band. The pixels equal Render's. Main thread (it
+    // reads the layers); another thread may read the finished rows meanwhile.
+    static void DrawInBands(const std::vector<engine::ui::Graphic*>& layers,
+                            engine::render::Texture2D& target,
+                            const std::function<void(int rowsFromTop)>& afterBand);
+
     // Writes texture as a PNG file at path (its folder created when missing); false, with
-    // error set, when it cannot.
+    // error set, when it cannot. The texture's bottom-first rows are encoded as they lie;
+    // rowsNeeded (see PngCodec::EncodeRows) lets them be encoded while they are drawn.
     static bool WritePng(const engine::render::Texture2D& texture, const std::string& path,
-                         std::string& error);
+                         std::string& error,
+                         const engine::io::PngCodec::RowsNeeded& rowsNeeded = {});
 };
 
 }  // namespace colorwood::bynumber

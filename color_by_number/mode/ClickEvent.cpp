@@ -2,6 +2,7 @@
 
 #include "color_by_number/board/BoardMapping.h"
 #include "color_by_number/board/CustomImage.h"
+#include "color_by_number/board/PanZoom.h"
 #include "color_by_number/mode/ColoringManager.h"
 #include "platform/ui/EventData.h"
 #include "platform/ui/RectTransform.h"
@@ -13,6 +14,8 @@ void ClickEvent::OnPointerClick(engine::ui::PointerEventData& eventData) {
     CustomImage* layer = image.Get();
     ColoringManager* board = manager.Get();
     if (layer == nullptr || board == nullptr || inProcces || eventData.dragging) return;
+    // A finger that stayed down through a pinch lifts without coloring what is under it.
+    if (board->panZoom && board->panZoom->pinchedSinceLift()) return;
     const std::shared_ptr<const ShapesData>& level = layer->level();
     if (!level || level->shapes.empty()) return;
     inProcces = true;

@@ -19,6 +19,7 @@
 #include "color_by_number/board/PanZoom.h"
 #include "color_by_number/mode/BoardSnapshot.h"
 #include "color_by_number/mode/InstanceInfo.h"
+#include "color_by_number/mode/ProgressWriter.h"
 #include "color_by_number/mode/SetColor.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -540,9 +541,15 @@ void ColoringManager::Back() {
 
 void ColoringManager::Save() {
     if (listColoredShape.empty()) return;
-    LocalSaveImage();
-    Prefs::SetString(ProgressKey(), JsonHelper::ToJson(listColoredShape, true));
-    Prefs::Save();
+    const std::string path = InstanceInfo::ThumbnailPath(m_category, m_image);
+    const ProgressWriter::Result written = ProgressWriter::Write(
+        {customImage.Get(), SpecialImage.Get(), OutlineImage.Get()}, path, ProgressKey(),
+        listColoredShape);
+    if (written.thumbnailSaved) {
+        Log::Info("File Saved : " + path);
+    } else {
+        Log::Error("By number: the thumbnail was not saved: " + written.error);
+    }
 }
 
 void ColoringManager::LocalSaveImage() {

@@ -188,7 +188,7 @@ DecodeStep RunDecode(png_structp png, png_infop info, Context& context, int maxS
 }
 
 bool RunEncode(png_structp png, png_infop info, Context& context, const Image& image,
-               std::vector<png_bytep>& rows) {
+               std::vector<png_bytep>& rows, const PngCodec::RowsNeeded& rowsNeeded) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
@@ -197,7 +197,11 @@ bool RunEncode(png_structp png, png_infop info, Context& context, const Image& i
                  static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    png_write_image(png, rows.data());
+    // Row by row, as png_write_image does for a picture that is not interlaced.
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        if (rowsNeeded) rowsNeeded(static_cast<int>(y) + 1);
+        png_write_row(png, rows[y]);
+    }
     png_write_end(png, nullptr);
     return true;
 }
@@ -270,12 +274,27 @@ std::optional<std::vector<std::uint8_t>> PngCodec::Encode(const Image& image, st
         SetError(error, "cannot encode PNG: the image has no pixels or a wrong buffer size");
         return std::nullopt;
     }
-    if (image.width > kMaxImageSide || image.height > kMaxImageSide) {
+    return EncodeRows(image.rgba, image.width, image.height, RowOrder::TopFirst, error);
+}
+
+std::optional<std::vector<std::uint8_t>> PngCodec::EncodeRows(std::span<const std::uint8_t> rgba,
+                                                              int width, int height,
+                                                              RowOrder order, std::string* error,
+                                                              const RowsNeeded& rowsNeeded) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+        SetError(error, "cannot encode PNG: the image has no pixels or a wrong buffer size");
+        return std::nullopt;
+    }
+    if (width > kMaxImageSide || height > kMaxImageSide) {
         SetError(error,
                  "cannot encode PNG: larger than " + std::to_string(kMaxImageSide) + " on a side");
         return std::nullopt;
     }
     std::vector<std::uint8_t> output;
+    // Pictures of large flat areas pack to a small part of their raw size; reserving that
+    // much spares most of the buffer's regrowth copies.
+    output.reserve(rgba.size() / 8 + 1024);
     Context context;
     context.output = &output;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, OnError, OnWarning);
@@ -285,13 +304,17 @@ std::optional<std::vector<std::uint8_t>> PngCodec::Encode(const Image& image, st
         SetError(error, "cannot start the PNG encoder");
         return std::nullopt;
     }
-    std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
-    std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+    Image shape;
+    shape.width = width;
+    shape.height = height;
+    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
     for (std::size_t y = 0; y < rows.size(); ++y) {
+        const std::size_t source = order == RowOrder::TopFirst ? y : rows.size() - 1 - y;
         // libpng only reads the rows, whatever its prototype says.
-        rows[y] = const_cast<png_bytep>(image.rgba.data() + stride * y);
+        rows[y] = const_cast<png_bytep>(rgba.data() + stride * source);
     }
-    bool ok = RunEncode(png, info, context, image, rows);
+    bool ok = RunEncode(png, info, context, shape, rows, rowsNeeded);
     png_destroy_write_struct(&png, &info);
     if (!ok) {
         SetError(error, std::string("cannot encode PNG: ") + context.message);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,6 +38,22 @@ public:
     // invalid image or one larger than kMaxImageSide on a side.
     static std::optional<std::vector<std::uint8_t>> Encode(const Image& image,
                                                            std::string* error = nullptr);
+
+    // The order of the rows in a pixel buffer handed to EncodeRows.
+    enum class RowOrder { TopFirst, BottomFirst };
+    // Called with the number of rows (in the file's order, top first) the encoder is about to
+    // have read, before it reads the last of them: a picture still being drawn on another
+    // thread is encoded as its rows are finished, the call waiting until they are. It must
+    // return normally (never throw).
+    using RowsNeeded = std::function<void(int rows)>;
+    // Like Encode, straight from width x height RGBA pixels (4 bytes each, rows packed) held
+    // in either row order, so a render target's bottom-first rows are encoded without a
+    // flipped copy. Fails when rgba is not exactly that size.
+    static std::optional<std::vector<std::uint8_t>> EncodeRows(std::span<const std::uint8_t> rgba,
+                                                               int width, int height,
+                                                               RowOrder order,
+                                                               std::string* error = nullptr,
+                                                               const RowsNeeded& rowsNeeded = {});
 };
 
 }  // namespace engine::io

@@ -648,19 +648,24 @@ void Rasterizer::Draw(Texture2D& target, std::span<const RasterVertex> vertices,
 
 void Rasterizer::DrawMesh(Texture2D& target, const Mesh& mesh, const Matrix4x4& objectToPixels,
                           const Material& material, std::optional<RectInt> clip) {
+    PlaceMesh(mesh, objectToPixels, m_placed);
+    DrawTriangles(target, m_placed, mesh.triangles(), material, clip);
+}
+
+void Rasterizer::PlaceMesh(const Mesh& mesh, const Matrix4x4& objectToPixels,
+                           std::vector<RasterVertex>& placed) {
     const auto& positions = mesh.vertices();
     const auto& colors = mesh.colors();
     const auto& uv = mesh.uv();
     const bool hasColors = colors.size() == positions.size();
     const bool hasUV = uv.size() == positions.size();
-    m_placed.resize(positions.size());
+    placed.resize(positions.size());
     for (std::size_t i = 0; i < positions.size(); ++i) {
         const Vector3 p = objectToPixels.MultiplyPoint(positions[i]);
-        m_placed[i].position = {p.x, p.y};
-        m_placed[i].uv = hasUV ? uv[i] : Vector2{};
-        m_placed[i].color = hasColors ? colors[i].ToColor() : Color::White();
+        placed[i].position = {p.x, p.y};
+        placed[i].uv = hasUV ? uv[i] : Vector2{};
+        placed[i].color = hasColors ? colors[i].ToColor() : Color::White();
     }
-    DrawTriangles(target, m_placed, mesh.triangles(), material, clip);
 }
 
 }  // namespace engine::render

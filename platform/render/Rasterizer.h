@@ -53,6 +53,11 @@ public:
     void DrawMesh(Texture2D& target, const Mesh& mesh, const Matrix4x4& objectToPixels,
                   const Material& material, std::optional<RectInt> clip = std::nullopt);
 
+    // The mesh's vertices as DrawMesh places them (white without colors, (0, 0) without
+    // texture coordinates), for a caller that draws its triangles in parts with DrawTriangles.
+    static void PlaceMesh(const Mesh& mesh, const Matrix4x4& objectToPixels,
+                          std::vector<RasterVertex>& placed);
+
     // Blends one shader output into a pixel with the given state (exposed for tests and shaders
     // that combine pixels themselves).
     static core::Color32 Blend(core::Color32 source, core::Color32 destination, BlendState state);

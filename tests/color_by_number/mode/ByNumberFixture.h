@@ -50,14 +50,20 @@ protected:
 
     ColoringManager* board() const { return ColoringManager::instance.Get(); }
 
-    // Presses and releases on the board over picture pixel (px, py), at the start zoom.
-    void TapPicture(float px, float py) {
+    // The screen point over picture pixel (px, py), at the start zoom.
+    engine::core::Vector2 ScreenPointOf(float px, float py) {
         const auto centre = backend->ScreenCentreOf("BaseLayer");
-        ASSERT_TRUE(centre);
+        EXPECT_TRUE(centre);
+        if (!centre) return {};
         const ShapesData& level = *board()->shapesData;
         const float side = 1000.0f * float(engine::input::Screen::height()) / 1920.0f;
-        const engine::core::Vector2 at{centre->x + ((px + 0.5f) / float(level.imageWidth) - 0.5f) * side,
-                                       centre->y + ((py + 0.5f) / float(level.imageHeight) - 0.5f) * side};
+        return {centre->x + ((px + 0.5f) / float(level.imageWidth) - 0.5f) * side,
+                centre->y + ((py + 0.5f) / float(level.imageHeight) - 0.5f) * side};
+    }
+
+    // Presses and releases on the board over picture pixel (px, py), at the start zoom.
+    void TapPicture(float px, float py) {
+        const engine::core::Vector2 at = ScreenPointOf(px, py);
         backend->PointerDown(at);
         backend->RunFrames(1);
         backend->PointerUp(at);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <random>
+#include <tuple>
 
 #include "platform/io/ImageCodec.h"
 #include "platform/io/PngCodec.h"
@@ -365,6 +366,45 @@ TEST(PngCodec, EncodeRefusesInvalidImages) {
     for (const Image& image : cases) {
         std::string error;
         EXPECT_FALSE(PngCodec::Encode(image, &error).has_value());
+        EXPECT_NE(error.find("cannot encode PNG"), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace engine::io
+
+namespace engine::io {
+namespace {
+
+// A render target's rows run bottom first: encoding them as such gives the same file as the
+// picture flipped by hand, and the rows come back top first.
+TEST(PngCodec, EncodeRowsTakesEitherRowOrder) {
+    const Image top = MakeImage(5, 4, 13);
+    Bytes bottomFirst(top.rgba.size());
+    const std::size_t stride = std::size_t(top.width) * 4;
+    for (int y = 0; y < top.height; ++y) {
+        std::memcpy(bottomFirst.data() + stride * std::size_t(top.height - 1 - y),
+                    top.rgba.data() + stride * std::size_t(y), stride);
+    }
+    const auto fromTop = PngCodec::EncodeRows(top.rgba, 5, 4, PngCodec::RowOrder::TopFirst);
+    // Asked before each row, in the file's order, for the rows read so far.
+    std::vector<int> asked;
+    const auto fromBottom = PngCodec::EncodeRows(bottomFirst, 5, 4, PngCodec::RowOrder::BottomFirst,
+                                                 nullptr, [&asked](int rows) { asked.push_back(rows); });
+    ASSERT_TRUE(fromTop && fromBottom);
+    EXPECT_EQ(asked, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(*fromTop, *fromBottom);
+    EXPECT_EQ(*fromTop, *PngCodec::Encode(top));
+    const auto decoded = PngCodec::Decode(*fromBottom, kAnyPixels);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->rgba, top.rgba);
+
+    // A buffer that does not hold exactly width x height pixels is refused.
+    for (const auto& [size, width, height] :
+         {std::tuple{std::size_t(79), 5, 4}, {std::size_t(81), 5, 4}, {std::size_t(80), 0, 4}}) {
+        std::string error;
+        const Bytes pixels(size);
+        EXPECT_FALSE(PngCodec::EncodeRows(pixels, width, height, PngCodec::RowOrder::BottomFirst, &error));
         EXPECT_NE(error.find("cannot encode PNG"), std::string::npos) << error;
     }
 }

@@ -552,6 +552,48 @@ TEST(TexturedSpan, AFixedSceneHasTheSamePixelsOnEveryBuild) {
         << "hash of the frame: " << FrameHash(frame);
 }
 
+TEST(TexturedSpan, OneTexelRunsMatchTheUIShaderOnFragments) {
+    // The white texture of untextured graphics and other textures of one color: under every
+    // filter, wrap, blend and constant vertex color, in runs longer than a chunk, at sub-pixel
+    // corners, the shortcut gives the shader's pixels.
+    std::mt19937 random(77);
+    std::uniform_real_distribution<float> any(-0.1f, 1.1f);
+    std::uniform_real_distribution<float> corner(-3.0f, 3.0f);
+    for (int i = 0; i < 64; ++i) {
+        SCOPED_TRACE("case " + std::to_string(i));
+        // One texel; a few texels of one color (drawn as one); a few with one apart (not).
+        const int side = i % 3 == 0 ? 1 : (i % 3 == 1 ? 4 : 3);
+        auto texel = RandomTexture(random, side, side);
+        texel->Fill(Color32::FromColor(i % 4 == 0 ? Color{1, 1, 1, 1}
+                                                  : Color{any(random), any(random), any(random), any(random)}));
+        if (side == 3) texel->SetPixel(1, 2, {0.2f, 0.9f, 0.4f, 0.5f});
+        texel->filterMode = i % 2 == 0 ? FilterMode::Point : FilterMode::Bilinear;
+        texel->wrapMode = (i / 2) % 2 == 0 ? TextureWrapMode::Clamp : TextureWrapMode::Repeat;
+        const Color c = i % 8 < 4 ? Color::White() : Color{any(random), any(random), any(random), any(random)};
+        const float x0 = corner(random), y0 = corner(random);
+        const float x1 = 300.0f + corner(random), y1 = 9.0f + corner(random);
+        const std::vector<RasterVertex> vertices{
+            {{x0, y0}, {0, 0}, c}, {{x0, y1}, {0, 1}, c}, {{x1, y1}, {1, 1}, c}, {{x1 - 40.0f, y0}, {1, 0}, c}};
+        const std::vector<int> indices{0, 1, 2, 0, 2, 3};
+        Material loops(Shader::UIDefault());
+        Material fragments = FragmentUIMaterial();
+        const BlendState blend = RandomBlend(random);
+        const Color tint = i % 3 == 0 ? Color::White() : Color{any(random), 1.0f, 0.5f, any(random)};
+        for (Material* m : {&loops, &fragments}) {
+            m->SetMainTexture(texel);
+            m->SetColor(tint);
+            m->blend = blend;
+        }
+        Texture2D expected(300, 12);
+        FillRandom(random, expected);
+        Texture2D actual = expected;
+        Rasterizer rasterizer;
+        rasterizer.DrawTriangles(actual, vertices, indices, loops);
+        rasterizer.DrawTriangles(expected, vertices, indices, fragments);
+        ASSERT_EQ(CountDifferences(actual, expected), 0);
+    }
+}
+
 TEST(TexturedSpan, EmptyTextureDrawsTransparentBlack) {
     core::Log::SetEcho(false);
     core::LogCapture log;
