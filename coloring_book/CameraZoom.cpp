@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app_shell/camera/ViewZoom.h"
+#include "coloring_book/CameraDrag.h"
 #include "coloring_book/DrawManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -80,6 +81,11 @@ void CameraZoom::ZoomOut(float value) {
     currentOrthographicSize += factor * value * engine::core::Time::deltaTime();
     if (DrawManager::instance) DrawManager::instance->mode = DrawManager::Mode::Zoom;
 }
+
+void CameraZoom::OnZoomInPress() { CameraDrag::isRunning = false; }
+void CameraZoom::OnZoomOutPress() { CameraDrag::isRunning = false; }
+void CameraZoom::OnZoomInPressRelease() { CameraDrag::isRunning = true; }
+void CameraZoom::OnZoomOutPressRelease() { CameraDrag::isRunning = true; }
 
 void CameraZoom::Update() {
     m_rest.Update(RestingTouches::FrameTouches());

@@ -52,6 +52,11 @@ public:
     // frame time, and switches the canvas to the Zoom mode.
     void ZoomIn(float value);
     void ZoomOut(float value);
+    // For zoom buttons: a press pauses the drag (its isRunning off) and the release resumes it.
+    void OnZoomInPress();
+    void OnZoomOutPress();
+    void OnZoomInPressRelease();
+    void OnZoomOutPressRelease();
 
 protected:
     void Awake() override;

@@ -56,6 +56,15 @@ void GlowCameraZoom::ZoomOut(float value) {
     if (isRunning) currentOrthographicSize += factor * value * engine::core::Time::deltaTime();
 }
 
+void GlowCameraZoom::OnZoomInPress() { PauseDrag(true); }
+void GlowCameraZoom::OnZoomOutPress() { PauseDrag(true); }
+void GlowCameraZoom::OnZoomInPressRelease() { PauseDrag(false); }
+void GlowCameraZoom::OnZoomOutPressRelease() { PauseDrag(false); }
+
+void GlowCameraZoom::PauseDrag(bool paused) {
+    if (GlowCameraDrag::instance) GlowCameraDrag::instance->isRunning = !paused;
+}
+
 void GlowCameraZoom::Update() {
     m_rest.Update(RestingTouches::FrameTouches());
     Painter* painter = Painter::instance.Get();

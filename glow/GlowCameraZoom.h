@@ -39,6 +39,11 @@ public:
     static void ResetZoom();
     void ZoomIn(float value);
     void ZoomOut(float value);
+    // For zoom buttons: a press pauses the drag (its isRunning off) and the release resumes it.
+    void OnZoomInPress();
+    void OnZoomOutPress();
+    void OnZoomInPressRelease();
+    void OnZoomOutPressRelease();
 
 protected:
     void Awake() override;
@@ -48,6 +53,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    static void PauseDrag(bool paused);
     RestingTouches m_rest;
 };
 

@@ -437,5 +437,22 @@ TEST_F(CameraZoomScene, ScaleRuntimeFitsByHeightAndLeavesAZeroSourceAlone) {
     EXPECT_FLOAT_EQ(object->transform()->localScale().x, 0.7f) << "a source without height leaves the scale";
 }
 
+TEST_F(CameraZoomScene, HoldingAZoomButtonPausesTheDragUntilItIsLetGo) {
+    EnterZoom();
+    using Handler = void (CameraZoom::*)();
+    struct Case {
+        const char* name;
+        Handler press, release;
+    } cases[] = {{"zoom in", &CameraZoom::OnZoomInPress, &CameraZoom::OnZoomInPressRelease},
+                 {"zoom out", &CameraZoom::OnZoomOutPress, &CameraZoom::OnZoomOutPressRelease}};
+    for (const Case& c : cases) {
+        CameraDrag::isRunning = true;
+        (CameraZoom::instance.Get()->*c.press)();
+        EXPECT_FALSE(CameraDrag::isRunning) << c.name;
+        (CameraZoom::instance.Get()->*c.release)();
+        EXPECT_TRUE(CameraDrag::isRunning) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace colorwood

@@ -206,5 +206,21 @@ TEST_F(GlowZoom, TheWheelZoomsWithoutTheZoomModeAndHidingThePainterResetsTheView
     EXPECT_EQ(CameraAt().y, 0.0f);
 }
 
+TEST_F(GlowZoom, HoldingAZoomButtonPausesTheDragUntilItIsLetGo) {
+    using Handler = void (GlowCameraZoom::*)();
+    struct Case {
+        const char* name;
+        Handler press, release;
+    } cases[] = {{"zoom in", &GlowCameraZoom::OnZoomInPress, &GlowCameraZoom::OnZoomInPressRelease},
+                 {"zoom out", &GlowCameraZoom::OnZoomOutPress, &GlowCameraZoom::OnZoomOutPressRelease}};
+    for (const Case& c : cases) {
+        Drag().isRunning = true;
+        (Zoom().*c.press)();
+        EXPECT_FALSE(Drag().isRunning) << c.name;
+        (Zoom().*c.release)();
+        EXPECT_TRUE(Drag().isRunning) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace colorwood::glow
