@@ -57,23 +57,11 @@ std::string GlowImageFiles::SavedPath(int album, int image) {
 }
 
 std::vector<std::uint8_t> GlowImageFiles::EncodePng(const Texture2D& texture) {
-    engine::io::Image image;
-    image.width = texture.width();
-    image.height = texture.height();
-    image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
-    std::span<const engine::core::Color32> pixels = texture.Pixels();
-    for (int y = 0; y < image.height; ++y) {
-        std::uint8_t* row =
-            image.rgba.data() + static_cast<std::size_t>(image.height - 1 - y) * image.width * 4;
-        for (int x = 0; x < image.width; ++x) {
-            const engine::core::Color32 p = pixels[static_cast<std::size_t>(y) * image.width + x];
-            row[4 * x] = p.r;
-            row[4 * x + 1] = p.g;
-            row[4 * x + 2] = p.b;
-            row[4 * x + 3] = p.a;
-        }
-    }
-    auto png = engine::io::PngCodec::Encode(image);
+    // Texture rows run bottom up; the encoder takes them in that order.
+    const std::span<const engine::core::Color32> pixels = texture.Pixels();
+    auto png = engine::io::PngCodec::EncodeRows(
+        {reinterpret_cast<const std::uint8_t*>(pixels.data()), pixels.size() * 4}, texture.width(),
+        texture.height(), engine::io::PngCodec::RowOrder::BottomFirst);
     return png ? *png : std::vector<std::uint8_t>{};
 }
 

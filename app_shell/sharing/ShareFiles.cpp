@@ -41,11 +41,17 @@ std::optional<std::vector<std::uint8_t>> ShareFiles::Encode(
         error = "the picture cannot be read on the CPU";
         return std::nullopt;
     }
+    std::span<const engine::core::Color32> pixels = texture.Pixels();
+    if (type == ImageType::Png) {
+        // Texture rows run bottom up; the PNG encoder takes them in that order.
+        return engine::io::PngCodec::EncodeRows(
+            {reinterpret_cast<const std::uint8_t*>(pixels.data()), pixels.size() * 4},
+            texture.width(), texture.height(), engine::io::PngCodec::RowOrder::BottomFirst, &error);
+    }
     engine::io::Image image;
     image.width = texture.width();
     image.height = texture.height();
     image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
-    std::span<const engine::core::Color32> pixels = texture.Pixels();
     for (int y = 0; y < image.height; ++y) {
         // Texture rows run bottom up, file rows top down.
         const engine::core::Color32* source =
@@ -59,8 +65,7 @@ std::optional<std::vector<std::uint8_t>> ShareFiles::Encode(
             target[4 * x + 3] = source[x].a;
         }
     }
-    return type == ImageType::Png ? engine::io::PngCodec::Encode(image, &error)
-                                  : engine::io::JpegCodec::Encode(image, 90, &error);
+    return engine::io::JpegCodec::Encode(image, 90, &error);
 }
 
 int ShareFiles::DeleteEarlierShares(const std::string& folder) {

@@ -88,25 +88,12 @@ void PhotoGallery::SaveImageToGallery(const render::Texture2D& texture, const st
         throw GalleryError("PhotoGallery: the texture for \"" + fileName +
                            "\" is not readable on the CPU");
     }
-    io::Image image;
-    image.width = texture.width();
-    image.height = texture.height();
-    image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
-    std::span<const core::Color32> pixels = texture.Pixels();
-    for (int y = 0; y < image.height; ++y) {
-        // Texture rows run bottom up, PNG rows top down.
-        const core::Color32* source = pixels.data() + static_cast<std::size_t>(y) * image.width;
-        std::uint8_t* target =
-            image.rgba.data() + static_cast<std::size_t>(image.height - 1 - y) * image.width * 4;
-        for (int x = 0; x < image.width; ++x) {
-            target[4 * x + 0] = source[x].r;
-            target[4 * x + 1] = source[x].g;
-            target[4 * x + 2] = source[x].b;
-            target[4 * x + 3] = source[x].a;
-        }
-    }
     std::string error;
-    std::optional<std::vector<std::uint8_t>> png = io::PngCodec::Encode(image, &error);
+    // Texture rows run bottom up; the encoder takes them in that order.
+    const std::span<const core::Color32> pixels = texture.Pixels();
+    std::optional<std::vector<std::uint8_t>> png = io::PngCodec::EncodeRows(
+        {reinterpret_cast<const std::uint8_t*>(pixels.data()), pixels.size() * 4}, texture.width(),
+        texture.height(), io::PngCodec::RowOrder::BottomFirst, &error);
     if (!png) {
         throw GalleryError("PhotoGallery: cannot encode \"" + fileName + "\": " + error);
     }
