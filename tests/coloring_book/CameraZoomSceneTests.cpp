@@ -14,7 +14,7 @@
 #include "platform/render/Texture2D.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
-#include "tests/app_shell/scenes/SpineHarness.h"
+#include "tests/coloring_book/ColoringPageTest.h"
 
 namespace colorwood {
 namespace {
@@ -26,29 +26,21 @@ using Pixels = std::vector<Color32>;
 // The coloring book's zoom and drag on a page, on the harness's 540 x 960 screen: the canvas is
 // 1920 units tall (two units a screen pixel), so the unzoomed view half-height is 960 and the
 // zoom's range is 150 to 960. The drawing area's centre is at screen (270, 540).
-class CameraZoomScene : public testing_spine::SpineTest {
+class CameraZoomScene : public testing_coloring::ColoringPageTest {
 protected:
     void SetUp() override {
         SpineTest::SetUp();
         Launch();
-        Globale::SelectedCategoryID = 0;
         // The first page of a category paints anywhere, so every stamp shows where it lands.
-        Globale::SelectedImageID = 0;
-        engine::AppRuntime::SwitchScene("Coloring");
-        ASSERT_TRUE(RunUntilScene("Coloring"));
-        for (int i = 0; i < 240 && !(DrawManager::instance && DrawManager::instance->StarDrawing); ++i)
-            backend->RunFrames(1);
-        ASSERT_TRUE(DrawManager::instance && DrawManager::instance->StarDrawing) << "the page never opened";
+        OpenPage(0, 0);
         backend->RunFrames(2);
     }
-    DrawManager& Canvas() { return *DrawManager::instance; }
     engine::render::Camera& Camera() { return *Canvas().cam; }
     CameraDrag& Drag() { return *CameraDrag::instance; }
     Vector2 CameraAt() {
         const auto p = Camera().transform()->position();
         return {p.x, p.y};
     }
-    Pixels Picture() { return Canvas().canvas().DrawRenderer()->ColorBuffer().GetPixels32(); }
     void EnterZoom() {
         ASSERT_TRUE(backend->Tap("ZoomButton"));
         backend->RunSeconds(0.2);

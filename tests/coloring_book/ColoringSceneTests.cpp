@@ -23,7 +23,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
-#include "tests/app_shell/scenes/SpineHarness.h"
+#include "tests/coloring_book/ColoringPageTest.h"
 
 namespace colorwood {
 namespace {
@@ -36,26 +36,15 @@ using Pixels = std::vector<Color32>;
 
 constexpr Color32 kRegion{255, 255, 255, 255};
 
-// The coloring book opened on a page after a launch, on the 540 x 960 screen of the harness
-// (half the reference: one screen pixel is two picture pixels).
-class ColoringScene : public testing_spine::SpineTest {
+// The coloring book opened on a page.
+class ColoringScene : public testing_coloring::ColoringPageTest {
 protected:
     // Opens page `page` of category `category` through the scene switch and waits until the
     // canvas is ready.
     void Open(int category, int page) {
-        Globale::SelectedCategoryID = category;
-        Globale::SelectedImageID = page;
-        engine::AppRuntime::SwitchScene("Coloring");
-        ASSERT_TRUE(RunUntilScene("Coloring"));
-        for (int i = 0; i < 240 && !(DrawManager::instance && DrawManager::instance->StarDrawing); ++i)
-            backend->RunFrames(1);
-        ASSERT_TRUE(DrawManager::instance && DrawManager::instance->StarDrawing) << "the page never opened";
+        OpenPage(category, page);
         backend->RunFrames(2);
     }
-    DrawManager& Canvas() { return *DrawManager::instance; }
-    Pixels Picture() { return Canvas().canvas().DrawRenderer()->ColorBuffer().GetPixels32(); }
-    int W() { return Canvas().canvas().width(); }
-    int H() { return Canvas().canvas().height(); }
     std::size_t Index(int x, int y) { return static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * static_cast<std::size_t>(W()); }
 
     // The screen point over picture pixel (x, y), through the drawing area's rectangle.

@@ -15,7 +15,7 @@
 #include "platform/plugins/ShareSheet.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Text.h"
-#include "tests/app_shell/scenes/SpineHarness.h"
+#include "tests/coloring_book/ColoringPageTest.h"
 
 namespace colorwood {
 namespace {
@@ -38,7 +38,7 @@ std::vector<std::string> Names(const std::string& folder) {
 
 // A page colored and finished: the finish panel is up with the picture, and the gallery is a
 // Pictures folder of the test's own.
-class FinishPanel : public testing_spine::SpineTest {
+class FinishPanel : public testing_coloring::ColoringPageTest {
 protected:
     void SetUp() override {
         SpineTest::SetUp();
@@ -54,14 +54,7 @@ protected:
 
     void Finish() {
         Launch();
-        Globale::SelectedCategoryID = 0;
-        Globale::SelectedImageID = 1;
-        engine::AppRuntime::SwitchScene("Coloring");
-        ASSERT_TRUE(RunUntilScene("Coloring"));
-        for (int i = 0; i < 240 && !(DrawManager::instance && DrawManager::instance->StarDrawing);
-             ++i)
-            backend->RunFrames(1);
-        ASSERT_TRUE(DrawManager::instance && DrawManager::instance->StarDrawing);
+        OpenPage(0, 1);
         backend->RunFrames(2);
         ASSERT_TRUE(ShareManager::instance);
         EXPECT_FALSE(ShareManager::instance->SharedTexture) << "nothing to share before the finish";

@@ -23,7 +23,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
-#include "tests/app_shell/scenes/SpineHarness.h"
+#include "tests/coloring_book/ColoringPageTest.h"
 
 namespace colorwood {
 namespace {
@@ -41,24 +41,14 @@ constexpr Color32 kPaper{255, 255, 255, 255};
 
 // The coloring book's tool panel as a child uses it: the brush sizes, the picked items' rings
 // and the burst after each action, on the harness's 540 x 960 screen.
-class ToolPanel : public testing_spine::SpineTest {
+class ToolPanel : public testing_coloring::ColoringPageTest {
 protected:
     void Open(int category, int page) {
         Launch();
-        Globale::SelectedCategoryID = category;
-        Globale::SelectedImageID = page;
-        engine::AppRuntime::SwitchScene("Coloring");
-        ASSERT_TRUE(RunUntilScene("Coloring"));
-        for (int i = 0; i < 240 && !(DrawManager::instance && DrawManager::instance->StarDrawing); ++i)
-            backend->RunFrames(1);
-        ASSERT_TRUE(DrawManager::instance && DrawManager::instance->StarDrawing) << "the page never opened";
+        OpenPage(category, page);
         backend->RunSeconds(0.5);  // the loading overlay goes, the list's glide ends
         backend->TakeStartedSounds();
     }
-    DrawManager& Canvas() { return *DrawManager::instance; }
-    int W() { return Canvas().canvas().width(); }
-    int H() { return Canvas().canvas().height(); }
-    Pixels Picture() { return Canvas().canvas().DrawRenderer()->ColorBuffer().GetPixels32(); }
 
     // The screen point over picture pixel (x, y).
     Vector2 Screen(int x, int y) {
