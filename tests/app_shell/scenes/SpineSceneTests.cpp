@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app_shell/services/DisablePanel.h"
@@ -219,6 +221,12 @@ TEST_P(SceneTable, IsReachableThroughTheSwitchAndItsBackButtonReturns) {
     EXPECT_TRUE(loading->activeSelf()) << "the overlay covers the switch";
     ASSERT_TRUE(RunUntilScene(route.scene));
     backend->RunFrames(3);
+    // A mode that reads its picture on a worker (the by-number board) hides the overlay once
+    // the picture is in, however long a busy machine takes to read it.
+    for (int i = 0; i < 600 && loading->activeSelf(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        backend->RunFrames(1);
+    }
     EXPECT_FALSE(loading->activeSelf()) << route.scene << " hid the overlay";
     EXPECT_EQ(promos, 0) << "the home screen opens modes without an info panel";
 
