@@ -42,6 +42,13 @@ protected:
         backend->RunSeconds(1.0);
     }
 
+    // The picture's set-up ends with its wait panel hidden (a few seconds of the app's time).
+    bool CanvasOpens() {
+        const bool opened = RunUntil([] { return Painter::instance && !Painter::instance->WaitPanel->activeSelf(); }, 12.0);
+        backend->RunSeconds(0.3);
+        return opened;
+    }
+
     void OpenPages() {
         ASSERT_TRUE(backend->Tap("PlayButton"));
         backend->RunSeconds(0.8);
@@ -51,9 +58,7 @@ protected:
     // Opens a picture and waits for the painter's set-up to end.
     void OpenPicture(const std::string& tile) {
         ASSERT_TRUE(backend->Tap(tile));
-        backend->RunSeconds(12.0);
-        ASSERT_TRUE(Painter::instance);
-        ASSERT_FALSE(Painter::instance->WaitPanel->activeSelf());
+        ASSERT_TRUE(CanvasOpens());
         // The zoom hint of the first opening waits for its button.
         if (Painter::instance->ZoomtutoPanel->activeSelf()) {
             ASSERT_TRUE(backend->Tap("ZoomtutoOkButton"));
@@ -426,8 +431,7 @@ TEST_F(GlowScene, ASecondTapDuringThePressAnimationIsIgnored) {
     ASSERT_TRUE(backend->Tap("Album0_Image1"));
     backend->RunSeconds(1.0);
     EXPECT_EQ(GlowGameManager::instance->ImageIdSelected, 0);
-    backend->RunSeconds(12.0);
-    ASSERT_TRUE(Painter::instance);
+    ASSERT_TRUE(CanvasOpens());
     EXPECT_EQ(GlowGameManager::instance->SelectedImage.Get(), Tile("Album0_Image0"));
 }
 
@@ -442,8 +446,7 @@ TEST_F(GlowScene, TheZoomHintShowsOnTheFirstOpeningEverOnly) {
     ASSERT_NO_FATAL_FAILURE(OpenPages());
     EXPECT_FALSE(Prefs::HasKey("tuto"));
     ASSERT_TRUE(backend->Tap("Album0_Image0"));
-    backend->RunSeconds(12.0);
-    ASSERT_TRUE(Painter::instance);
+    ASSERT_TRUE(CanvasOpens());
     EXPECT_TRUE(Painter::instance->ZoomtutoPanel->activeInHierarchy());
     EXPECT_EQ(Prefs::GetInt("tuto", -1), 0);
     // While the hint is up a touch on it paints nothing.
@@ -466,8 +469,7 @@ TEST_F(GlowScene, TheZoomHintShowsOnTheFirstOpeningEverOnly) {
     backend->RunSeconds(1.0);
     ASSERT_NO_FATAL_FAILURE(OpenPages());
     ASSERT_TRUE(backend->Tap("Album0_Image0"));
-    backend->RunSeconds(12.0);
-    ASSERT_TRUE(Painter::instance);
+    ASSERT_TRUE(CanvasOpens());
     EXPECT_FALSE(Painter::instance->ZoomtutoPanel->activeSelf());
 }
 

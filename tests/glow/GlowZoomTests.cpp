@@ -37,9 +37,8 @@ protected:
         ASSERT_TRUE(backend->Tap("PlayButton"));
         backend->RunSeconds(0.8);
         ASSERT_TRUE(backend->Tap("Album0_Image0"));
-        backend->RunSeconds(12.0);
-        ASSERT_TRUE(Painter::instance);
-        ASSERT_FALSE(Painter::instance->WaitPanel->activeSelf());
+        ASSERT_TRUE(RunUntil([] { return Painter::instance && !Painter::instance->WaitPanel->activeSelf(); }, 12.0));
+        backend->RunSeconds(0.3);
         // The first opening's zoom hint waits for its button.
         ASSERT_TRUE(backend->Tap("ZoomtutoOkButton"));
         backend->RunSeconds(0.3);

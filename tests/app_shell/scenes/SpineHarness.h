@@ -55,6 +55,14 @@ protected:
         return Active() == name;
     }
 
+    // Runs frames until done() holds, for at most seconds of the app's time; whether it holds.
+    template <class Done>
+    bool RunUntil(Done done, double seconds) {
+        const int frames = static_cast<int>(seconds * 60.0);
+        for (int i = 0; i < frames && !done(); ++i) backend->RunFrames(1);
+        return done();
+    }
+
     // Launches the app and runs until the home screen is up.
     void Launch() {
         engine::core::SceneManager::LoadScene(LaunchSceneName());
