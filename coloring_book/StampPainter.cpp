@@ -7,6 +7,7 @@
 #include "coloring_book/PaintShader.h"
 #include "platform/render/Material.h"
 #include "platform/render/Rasterizer.h"
+#include "platform/render/SpanVectors.h"
 #include "platform/render/Texture2D.h"
 
 namespace colorwood {
@@ -32,31 +33,47 @@ inline Color32 Over(std::uint8_t r, std::uint8_t g, std::uint8_t b, int a, Color
             static_cast<std::uint8_t>((a * 255 + d.a * na + 127) / 255)};
 }
 
-// Two pixels at once: lanes of 16 bits hold their channels, so the same blending runs on all
-// eight together (the compiler's vector types, which both our compilers and the browser's
+// Four pixels at once: lanes of 16 bits hold their channels, so the same blending runs on all
+// sixteen together (the compiler's vector types, which both our compilers and the browser's
 // understand). floor(y / 255) is (y + 1 + (y >> 8)) >> 8 for every y a blend can reach.
-using Bytes8 = std::uint8_t __attribute__((vector_size(8)));
-using Lanes8 = std::uint16_t __attribute__((vector_size(16)));
+using engine::render::span::U16x8;
+using engine::render::span::U8x16;
 
-// Over() for the two pixels at `at`, of source s (its alpha lanes 255) and alphas a0, a1.
-inline void OverTwo(Color32* at, Lanes8 s, int a0, int a1) {
-    const auto x = static_cast<std::uint16_t>(a0);
-    const auto y = static_cast<std::uint16_t>(a1);
-    const Lanes8 a{x, x, x, x, y, y, y, y};
-    Bytes8 bytes;
+inline U16x8 Blend(U16x8 s, U16x8 d, U16x8 a) {
+    const U16x8 sum = s * a + d * (255 - a) + 127;
+    return (sum + 1 + (sum >> 8)) >> 8;
+}
+
+// Over() for the four pixels at `at`, of source s (two pixels' lanes, alpha 255) and the four
+// alphas in the bytes of `alphas` (the first pixel's lowest).
+inline void OverFour(Color32* at, U16x8 s, std::uint32_t alphas) {
+    U8x16 bytes;
     std::memcpy(&bytes, at, sizeof bytes);
-    const Lanes8 d = __builtin_convertvector(bytes, Lanes8);
-    const Lanes8 sum = s * a + d * (255 - a) + 127;
-    const Lanes8 quotient = (sum + 1 + (sum >> 8)) >> 8;
-    bytes = __builtin_convertvector(quotient, Bytes8);
+    const U8x16 zero{};
+    const U16x8 d0 = (U16x8)__builtin_shufflevector(bytes, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+    const U16x8 d1 =
+        (U16x8)__builtin_shufflevector(bytes, zero, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+    const auto a0 = static_cast<std::uint16_t>(alphas & 255u);
+    const auto a1 = static_cast<std::uint16_t>((alphas >> 8) & 255u);
+    const auto a2 = static_cast<std::uint16_t>((alphas >> 16) & 255u);
+    const auto a3 = static_cast<std::uint16_t>(alphas >> 24);
+    const U8x16 q0 = (U8x16)Blend(s, d0, U16x8{a0, a0, a0, a0, a1, a1, a1, a1});
+    const U8x16 q1 = (U8x16)Blend(s, d1, U16x8{a2, a2, a2, a2, a3, a3, a3, a3});
+    // Every lane is at most 255: its low byte is the channel.
+    bytes = __builtin_shufflevector(q0, q1, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
     std::memcpy(static_cast<void*>(at), &bytes, sizeof bytes);
 }
 
-// Whether the two pixels from p are both opaque white.
-inline bool TwoWhite(const Color32* p) {
-    std::uint64_t bits;
-    std::memcpy(&bits, p, sizeof bits);
-    return bits == ~std::uint64_t{0};
+// Whether the four pixels from p are all opaque white, or all zero.
+inline bool FourWhite(const Color32* p) {
+    std::uint64_t bits[2];
+    std::memcpy(bits, p, sizeof bits);
+    return (bits[0] & bits[1]) == ~std::uint64_t{0};
+}
+inline bool FourClear(const Color32* p) {
+    std::uint64_t bits[2];
+    std::memcpy(bits, p, sizeof bits);
+    return (bits[0] | bits[1]) == 0;
 }
 
 // The product of two 8-bit channels as the shader forms it (each over 255, multiplied,
@@ -177,38 +194,60 @@ struct StampPainter::RowPainter {
                 Put(at, a, st.byLine[l.r][0], st.byLine[l.g][1], st.byLine[l.b][2]);
             }
         };
-        // The rim: two pixels at a time where the region is whole and the paper white.
-        const Lanes8 source{plain.r, plain.g, plain.b, 255, plain.r, plain.g, plain.b, 255};
+        if (!opaque) {
+            for (std::size_t i = lo; i < hi; ++i) {
+                const bool middle = i >= innerLo && i < innerHi;
+                pixel(i, middle ? 1.0f : coverage[i], middle ? 255 : rimAlpha[i]);
+            }
+            return;
+        }
+        // The rim: four pixels at a time where the region is whole and the paper white. Four
+        // alphas of 0 leave their pixels as they are whatever the region (it can only lower
+        // them).
+        const U16x8 source{plain.r, plain.g, plain.b, 255, plain.r, plain.g, plain.b, 255};
         auto rim = [&](std::size_t i, std::size_t end) {
-            if (opaque) {
-                for (; i + 1 < end; i += 2) {
-                    const std::size_t at = row + i;
-                    if ((mask && !TwoWhite(mask + at)) || (line && !TwoWhite(line + at))) {
-                        pixel(i, coverage[i], rimAlpha[i]);
-                        pixel(i + 1, coverage[i + 1], rimAlpha[i + 1]);
-                    } else if ((rimAlpha[i] | rimAlpha[i + 1]) != 0) {
-                        OverTwo(out + at, source, rimAlpha[i], rimAlpha[i + 1]);
-                    }
+            for (; i + 4 <= end; i += 4) {
+                std::uint32_t alphas;
+                std::memcpy(&alphas, rimAlpha + i, sizeof alphas);
+                if (alphas == 0) continue;
+                const std::size_t at = row + i;
+                if ((mask && !FourWhite(mask + at)) || (line && !FourWhite(line + at))) {
+                    for (std::size_t k = i; k < i + 4; ++k) pixel(k, coverage[k], rimAlpha[k]);
+                } else {
+                    OverFour(out + at, source, alphas);
                 }
             }
             for (; i < end; ++i) pixel(i, coverage[i], rimAlpha[i]);
         };
         rim(lo, innerLo);
-        if (opaque) {
-            // The middle of an opaque stamp, where the region is whole: the color times the
-            // line art replaces the pixel.
-            for (std::size_t i = innerLo; i < innerHi; ++i) {
-                const std::size_t at = row + i;
-                if (mask && !IsWhite(mask[at])) {
-                    pixel(i, 1.0f, 255);
-                    continue;
-                }
-                const Color32 l = line ? line[at] : kWhite;
-                out[at] = IsWhite(l) ? plain : Color32{st.byLine[l.r][0], st.byLine[l.g][1], st.byLine[l.b][2], 255};
+        // The middle of an opaque stamp, four pixels at a time: where the region is whole the
+        // color times the line art replaces the pixel, where it is empty nothing changes.
+        U8x16 plainFour;
+        for (std::size_t k = 0; k < 16; k += 4) std::memcpy(reinterpret_cast<std::uint8_t*>(&plainFour) + k, &plain, 4);
+        auto middle = [&](std::size_t i) {
+            const std::size_t at = row + i;
+            if (mask && !IsWhite(mask[at])) {
+                pixel(i, 1.0f, 255);
+                return;
             }
-        } else {
-            for (std::size_t i = innerLo; i < innerHi; ++i) pixel(i, 1.0f, 255);
+            const Color32 l = line ? line[at] : kWhite;
+            out[at] = IsWhite(l) ? plain : Color32{st.byLine[l.r][0], st.byLine[l.g][1], st.byLine[l.b][2], 255};
+        };
+        std::size_t i = innerLo;
+        for (; i + 4 <= innerHi; i += 4) {
+            const std::size_t at = row + i;
+            if (mask && !FourWhite(mask + at)) {
+                if (FourClear(mask + at)) continue;
+                for (std::size_t k = i; k < i + 4; ++k) pixel(k, 1.0f, 255);
+                continue;
+            }
+            if (!line || FourWhite(line + at)) {
+                std::memcpy(static_cast<void*>(out + at), &plainFour, sizeof plainFour);
+            } else {
+                for (std::size_t k = i; k < i + 4; ++k) middle(k);
+            }
         }
+        for (; i < innerHi; ++i) middle(i);
         rim(innerHi, hi);
     }
 
