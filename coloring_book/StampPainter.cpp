@@ -162,6 +162,7 @@ struct StampPainter::RowPainter {
     const Color32* mask;
     const Color32* line;
     Color32* out;
+    std::size_t pixels;  // in the picture
     bool opaque;
 
     static constexpr Color32 kWhite{255, 255, 255, 255};
@@ -205,19 +206,26 @@ struct StampPainter::RowPainter {
         // alphas of 0 leave their pixels as they are whatever the region (it can only lower
         // them).
         const U16x8 source{plain.r, plain.g, plain.b, 255, plain.r, plain.g, plain.b, 255};
+        // A last group of fewer than four gives the pixels past its end an alpha of 0, which
+        // writes them back as they were (rimAlpha has room for three bytes past the row).
         auto rim = [&](std::size_t i, std::size_t end) {
-            for (; i + 4 <= end; i += 4) {
+            for (; i < end; i += 4) {
+                const std::size_t count = std::min<std::size_t>(4, end - i);
+                const std::size_t at = row + i;
+                if (at + 4 > pixels) {  // the picture's last pixels
+                    for (; i < end; ++i) pixel(i, coverage[i], rimAlpha[i]);
+                    return;
+                }
                 std::uint32_t alphas;
                 std::memcpy(&alphas, rimAlpha + i, sizeof alphas);
+                if (count < 4) alphas &= (1u << (8 * count)) - 1u;
                 if (alphas == 0) continue;
-                const std::size_t at = row + i;
                 if ((mask && !FourWhite(mask + at)) || (line && !FourWhite(line + at))) {
-                    for (std::size_t k = i; k < i + 4; ++k) pixel(k, coverage[k], rimAlpha[k]);
+                    for (std::size_t k = i; k < i + count; ++k) pixel(k, coverage[k], rimAlpha[k]);
                 } else {
                     OverFour(out + at, source, alphas);
                 }
             }
-            for (; i < end; ++i) pixel(i, coverage[i], rimAlpha[i]);
         };
         rim(lo, innerLo);
         // The middle of an opaque stamp, four pixels at a time: where the region is whole the
@@ -386,7 +394,7 @@ bool StampPainter::Stamp(const Material& paint, Texture2D& picture, float x, flo
     if (m_across.size() < columns) {
         m_across.resize(columns);
         m_coverage.resize(columns);
-        m_rimAlpha.resize(columns);
+        m_rimAlpha.resize(columns + 3);
     }
     // The horizontal distance from the centre of every column, worked out once per stamp.
     for (int px = left; px < right; ++px) {
@@ -402,7 +410,7 @@ bool StampPainter::Stamp(const Material& paint, Texture2D& picture, float x, flo
     float* coverage = m_coverage.data();
     std::uint8_t* rimAlpha = m_rimAlpha.data();
 
-    const RowPainter painter{st, mask, line, out, opaque};
+    const RowPainter painter{st, mask, line, out, stride * static_cast<std::size_t>(h), opaque};
     // The column nearest the stamp's centre, inside the box: every row's span holds it.
     const std::size_t centre = static_cast<std::size_t>(
         std::clamp(static_cast<int>(std::lround(x - 0.5f)) - left, 0, static_cast<int>(columns) - 1));
