@@ -130,6 +130,71 @@ float LargestWithRootAtMost(float limit) {
 const float kInner = LargestWithRootAtMost(0.8f);
 const float kOuter = std::nextafter(LargestWithRootAtMost(std::nextafter(1.0f, 0.0f)), 2.0f);
 
+// The brush's coverage at squared distance d2 (in half-sides) from the stamp's centre, on its
+// rim (kInner < d2 < kOuter), where PaintShader::SoftRim is the plain smooth step.
+inline float RimCoverage(float d2) {
+    const float t = (std::sqrt(d2) - 0.8f) / 0.2f;
+    return 1.0f - t * t * (3.0f - 2.0f * t);
+}
+
+// UnitToByte(RimCoverage(d2)) by table, without the square root: on the rim that byte falls
+// by one at 255 distances, never rises, and two falls lie more than 9e-4 apart. The table
+// splits the rim's squared distances by the high bits of their floats into steps of less
+// than 6.2e-5; a step holds its first distance's byte and the distance where it falls by one
+// (beyond the step when it does not).
+class RimAlphas {
+public:
+    static const RimAlphas& Get() {
+        static const RimAlphas table;
+        return table;
+    }
+    std::uint8_t operator()(float d2) const {
+        const std::size_t step = Step(d2);
+        return static_cast<std::uint8_t>(m_first[step] - (d2 >= m_fall[step] ? 1 : 0));
+    }
+
+private:
+    static constexpr int kShift = 10;
+    static std::uint32_t Bits(float f) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        return bits;
+    }
+    static float Float(std::uint32_t bits) {
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        return f;
+    }
+    static std::uint8_t Exact(float d2) { return UnitToByte(RimCoverage(d2)); }
+    static std::uint32_t Base() { return Bits(0.64f) >> kShift; }
+    static std::size_t Step(float d2) { return (Bits(d2) >> kShift) - Base(); }
+    RimAlphas() {
+        const std::uint32_t steps = (Bits(1.0f) >> kShift) - Base();
+        m_first.resize(steps);
+        m_fall.resize(steps);
+        for (std::uint32_t s = 0; s < steps; ++s) {
+            std::uint32_t lo = (Base() + s) << kShift;
+            std::uint32_t hi = ((Base() + s + 1) << kShift) - 1;
+            const std::uint8_t first = Exact(Float(lo));
+            m_first[s] = first;
+            m_fall[s] = 2.0f;  // beyond every distance of the rim
+            if (Exact(Float(hi)) == first) continue;
+            // The first distance of the step with the lower byte.
+            while (lo < hi) {
+                const std::uint32_t mid = lo + (hi - lo) / 2;
+                if (Exact(Float(mid)) == first) {
+                    lo = mid + 1;
+                } else {
+                    hi = mid;
+                }
+            }
+            m_fall[s] = Float(lo);
+        }
+    }
+    std::vector<std::uint8_t> m_first;
+    std::vector<float> m_fall;
+};
+
 // The first index of the interval of in() that holds `centre` (in() is true there), found
 // from the guess `from` (at most centre), never below `least`.
 template <typename In>
@@ -181,7 +246,10 @@ struct StampPainter::RowPainter {
     }
 
     void Colors(std::size_t row, std::size_t lo, std::size_t innerLo, std::size_t innerHi, std::size_t hi,
-                const float* coverage, const std::uint8_t* rimAlpha) const {
+                const float* across, float vy2, const std::uint8_t* rimAlpha) const {
+        // The brush's coverage is needed only where the region is partial or the paint
+        // translucent: worked out there.
+        auto coverage = [&](std::size_t i) { return RimCoverage(across[i] + vy2); };
         const Color32 plain{st.byLine[255][0], st.byLine[255][1], st.byLine[255][2], 255};
         auto pixel = [&](std::size_t i, float cov, int fullAlpha) {
             const std::size_t at = row + i;
@@ -198,7 +266,7 @@ struct StampPainter::RowPainter {
         if (!opaque) {
             for (std::size_t i = lo; i < hi; ++i) {
                 const bool middle = i >= innerLo && i < innerHi;
-                pixel(i, middle ? 1.0f : coverage[i], middle ? 255 : rimAlpha[i]);
+                pixel(i, middle ? 1.0f : coverage(i), middle ? 255 : rimAlpha[i]);
             }
             return;
         }
@@ -213,7 +281,7 @@ struct StampPainter::RowPainter {
                 const std::size_t count = std::min<std::size_t>(4, end - i);
                 const std::size_t at = row + i;
                 if (at + 4 > pixels) {  // the picture's last pixels
-                    for (; i < end; ++i) pixel(i, coverage[i], rimAlpha[i]);
+                    for (; i < end; ++i) pixel(i, coverage(i), rimAlpha[i]);
                     return;
                 }
                 std::uint32_t alphas;
@@ -221,7 +289,7 @@ struct StampPainter::RowPainter {
                 if (count < 4) alphas &= (1u << (8 * count)) - 1u;
                 if (alphas == 0) continue;
                 if ((mask && !FourWhite(mask + at)) || (line && !FourWhite(line + at))) {
-                    for (std::size_t k = i; k < i + count; ++k) pixel(k, coverage[k], rimAlpha[k]);
+                    for (std::size_t k = i; k < i + count; ++k) pixel(k, coverage(k), rimAlpha[k]);
                 } else {
                     OverFour(out + at, source, alphas);
                 }
@@ -308,6 +376,8 @@ struct StampPainter::RowPainter {
         }
     }
 };
+
+std::uint8_t StampPainter::RimAlpha(float d2) { return RimAlphas::Get()(d2); }
 
 bool StampPainter::Refresh(const Material& paint, int width, int height) {
     Settings& st = m_settings;
@@ -410,6 +480,7 @@ bool StampPainter::Stamp(const Material& paint, Texture2D& picture, float x, flo
     float* coverage = m_coverage.data();
     std::uint8_t* rimAlpha = m_rimAlpha.data();
 
+    const RimAlphas& rimAlphas = RimAlphas::Get();
     const RowPainter painter{st, mask, line, out, stride * static_cast<std::size_t>(h), opaque};
     // The column nearest the stamp's centre, inside the box: every row's span holds it.
     const std::size_t centre = static_cast<std::size_t>(
@@ -440,32 +511,29 @@ bool StampPainter::Stamp(const Material& paint, Texture2D& picture, float x, flo
             // No full-strength middle on this row: it is all rim.
             innerLo = innerHi = hi;
         }
-        // On the rim 0.8 < r < 1, where PaintShader::SoftRim is the plain smooth step: one
-        // pass without branches for each side.
-        // The alpha bytes are those of a whole region and an opaque paint.
-        auto rim = [vy2](const float* __restrict from, const float* to, float* __restrict into,
-                         std::uint8_t* __restrict alpha) {
-            for (; from < to; ++from, ++into, ++alpha) {
-                const float t = (std::sqrt(*from + vy2) - 0.8f) / 0.2f;
-                const float c = 1.0f - t * t * (3.0f - 2.0f * t);
-                *into = c;
-                *alpha = UnitToByte(c);
-            }
-        };
-        rim(across + lo, across + innerLo, coverage + lo, rimAlpha + lo);
-        rim(across + innerHi, across + hi, coverage + innerHi, rimAlpha + innerHi);
         const std::size_t row = static_cast<std::size_t>(py) * stride + static_cast<std::size_t>(left);
         const int px0 = left;
+        if (st.source == Source::Colors) {
+            // The rim's alpha bytes (those of a whole region and an opaque paint) by table.
+            for (std::size_t i = lo; i < innerLo; ++i) rimAlpha[i] = rimAlphas(across[i] + vy2);
+            for (std::size_t i = innerHi; i < hi; ++i) rimAlpha[i] = rimAlphas(across[i] + vy2);
+            painter.Colors(row, lo, innerLo, innerHi, hi, across, vy2, rimAlpha);
+            continue;
+        }
+        // One pass without branches for each side of the rim (vector loops).
+        auto rim = [vy2](const float* __restrict from, const float* to, float* __restrict into) {
+            for (; from < to; ++from, ++into) *into = RimCoverage(*from + vy2);
+        };
+        rim(across + lo, across + innerLo, coverage + lo);
+        rim(across + innerHi, across + hi, coverage + innerHi);
         switch (st.source) {
-        case Source::Colors:
-            painter.Colors(row, lo, innerLo, innerHi, hi, coverage, rimAlpha);
-            break;
         case Source::Glitter:
             painter.Glitter(row, px0, py, lo, innerLo, innerHi, hi, coverage);
             break;
         case Source::Pattern:
             painter.Pattern(row, px0, py, lo, innerLo, innerHi, hi, coverage);
             break;
+        case Source::Colors:
         case Source::None:
             break;
         }

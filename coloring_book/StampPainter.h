@@ -36,6 +36,10 @@ public:
     bool Stamp(const engine::render::Material& paint, engine::render::Texture2D& picture, float x, float y, float size,
                engine::render::RectInt box);
 
+    // The soft rim's alpha byte at squared distance d2 (in half-sides, 0.8 < sqrt(d2) < 1) from
+    // a stamp's centre, for an opaque paint in a whole region: what Stamp draws there, by table.
+    static std::uint8_t RimAlpha(float d2);
+
 private:
     enum class Source { None, Colors, Glitter, Pattern };
     // What the material says, for one picture size.

@@ -189,6 +189,26 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"sticker", PaintShader::Sticker, MaskKind::Region, 1.0f, false}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
 
+// The rim's alpha bytes come from a table: at every squared distance of the rim (every float)
+// they are the paint shader's soft rim rounded to a byte.
+TEST(StampPainter, RimAlphaIsTheShadersAtEveryDistance) {
+    int wrong = 0;
+    float first = 0.0f;
+    int levels = 0;
+    int previous = -1;
+    for (float d2 = 0.6f; d2 < 1.0f; d2 = std::nextafter(d2, 2.0f)) {
+        const float r = std::sqrt(d2);
+        if (!(r > 0.8f && r < 1.0f)) continue;
+        const int expected = engine::render::Rasterizer::ToByte(1.0f - PaintShader::SoftRim(r));
+        const int got = StampPainter::RimAlpha(d2);
+        if (got != expected && wrong++ == 0) first = d2;
+        levels += expected != previous;
+        previous = expected;
+    }
+    EXPECT_EQ(wrong, 0) << "first at squared distance " << first;
+    EXPECT_EQ(levels, 256) << "every byte from 255 down to 0";
+}
+
 // The stamp's rows are drawn a few pixels at a time: runs of region and of ink of every length
 // from 1 to 33, starting at every column offset, inside the full-strength middle and across
 // the rim, give exactly the shader's pixels.
