@@ -251,10 +251,13 @@ struct StampPainter::RowPainter {
         // translucent: worked out there.
         auto coverage = [&](std::size_t i) { return RimCoverage(across[i] + vy2); };
         const Color32 plain{st.byLine[255][0], st.byLine[255][1], st.byLine[255][2], 255};
-        auto pixel = [&](std::size_t i, float cov, int fullAlpha) {
+        // One pixel of the rim (onRim) or the middle, of alpha fullAlpha where the region is
+        // whole and the paint opaque.
+        auto pixel = [&](std::size_t i, bool onRim, int fullAlpha) {
             const std::size_t at = row + i;
             const Color32 m = mask ? mask[at] : kWhite;
-            const int a = opaque && IsWhite(m) ? fullAlpha : Alpha(std::min(m.r, m.a), cov, st.color.a, opaque);
+            const int a = opaque && IsWhite(m) ? fullAlpha
+                                               : Alpha(std::min(m.r, m.a), onRim ? coverage(i) : 1.0f, st.color.a, opaque);
             if (a == 0) return;
             const Color32 l = line ? line[at] : kWhite;
             if (IsWhite(l)) {
@@ -266,7 +269,7 @@ struct StampPainter::RowPainter {
         if (!opaque) {
             for (std::size_t i = lo; i < hi; ++i) {
                 const bool middle = i >= innerLo && i < innerHi;
-                pixel(i, middle ? 1.0f : coverage(i), middle ? 255 : rimAlpha[i]);
+                pixel(i, !middle, middle ? 255 : rimAlpha[i]);
             }
             return;
         }
@@ -281,7 +284,7 @@ struct StampPainter::RowPainter {
                 const std::size_t count = std::min<std::size_t>(4, end - i);
                 const std::size_t at = row + i;
                 if (at + 4 > pixels) {  // the picture's last pixels
-                    for (; i < end; ++i) pixel(i, coverage(i), rimAlpha[i]);
+                    for (; i < end; ++i) pixel(i, true, rimAlpha[i]);
                     return;
                 }
                 std::uint32_t alphas;
@@ -289,7 +292,7 @@ struct StampPainter::RowPainter {
                 if (count < 4) alphas &= (1u << (8 * count)) - 1u;
                 if (alphas == 0) continue;
                 if ((mask && !FourWhite(mask + at)) || (line && !FourWhite(line + at))) {
-                    for (std::size_t k = i; k < i + count; ++k) pixel(k, coverage(k), rimAlpha[k]);
+                    for (std::size_t k = i; k < i + count; ++k) pixel(k, true, rimAlpha[k]);
                 } else {
                     OverFour(out + at, source, alphas);
                 }
@@ -303,7 +306,7 @@ struct StampPainter::RowPainter {
         auto middle = [&](std::size_t i) {
             const std::size_t at = row + i;
             if (mask && !IsWhite(mask[at])) {
-                pixel(i, 1.0f, 255);
+                pixel(i, false, 255);
                 return;
             }
             const Color32 l = line ? line[at] : kWhite;
@@ -314,7 +317,7 @@ struct StampPainter::RowPainter {
             const std::size_t at = row + i;
             if (mask && !FourWhite(mask + at)) {
                 if (FourClear(mask + at)) continue;
-                for (std::size_t k = i; k < i + 4; ++k) pixel(k, 1.0f, 255);
+                for (std::size_t k = i; k < i + 4; ++k) pixel(k, false, 255);
                 continue;
             }
             if (!line || FourWhite(line + at)) {
