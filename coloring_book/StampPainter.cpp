@@ -7,6 +7,7 @@
 #include "coloring_book/PaintShader.h"
 #include "platform/render/Material.h"
 #include "platform/render/Rasterizer.h"
+#include "platform/render/SpanVectors.h"
 #include "platform/render/Texture2D.h"
 
 namespace colorwood {
@@ -32,31 +33,47 @@ inline Color32 Over(std::uint8_t r, std::uint8_t g, std::uint8_t b, int a, Color
             static_cast<std::uint8_t>((a * 255 + d.a * na + 127) / 255)};
 }
 
-// Two pixels at once: lanes of 16 bits hold their channels, so the same blending runs on all
-// eight together (the compiler's vector types, which both our compilers and the browser's
+// Four pixels at once: lanes of 16 bits hold their channels, so the same blending runs on all
+// sixteen together (the compiler's vector types, which both our compilers and the browser's
 // understand). floor(y / 255) is (y + 1 + (y >> 8)) >> 8 for every y a blend can reach.
-using Bytes8 = std::uint8_t __attribute__((vector_size(8)));
-using Lanes8 = std::uint16_t __attribute__((vector_size(16)));
+using engine::render::span::U16x8;
+using engine::render::span::U8x16;
 
-// Over() for the two pixels at `at`, of source s (its alpha lanes 255) and alphas a0, a1.
-inline void OverTwo(Color32* at, Lanes8 s, int a0, int a1) {
-    const auto x = static_cast<std::uint16_t>(a0);
-    const auto y = static_cast<std::uint16_t>(a1);
-    const Lanes8 a{x, x, x, x, y, y, y, y};
-    Bytes8 bytes;
+inline U16x8 Blend(U16x8 s, U16x8 d, U16x8 a) {
+    const U16x8 sum = s * a + d * (255 - a) + 127;
+    return (sum + 1 + (sum >> 8)) >> 8;
+}
+
+// Over() for the four pixels at `at`, of source s (two pixels' lanes, alpha 255) and the four
+// alphas in the bytes of `alphas` (the first pixel's lowest).
+inline void OverFour(Color32* at, U16x8 s, std::uint32_t alphas) {
+    U8x16 bytes;
     std::memcpy(&bytes, at, sizeof bytes);
-    const Lanes8 d = __builtin_convertvector(bytes, Lanes8);
-    const Lanes8 sum = s * a + d * (255 - a) + 127;
-    const Lanes8 quotient = (sum + 1 + (sum >> 8)) >> 8;
-    bytes = __builtin_convertvector(quotient, Bytes8);
+    const U8x16 zero{};
+    const U16x8 d0 = (U16x8)__builtin_shufflevector(bytes, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+    const U16x8 d1 =
+        (U16x8)__builtin_shufflevector(bytes, zero, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+    const auto a0 = static_cast<std::uint16_t>(alphas & 255u);
+    const auto a1 = static_cast<std::uint16_t>((alphas >> 8) & 255u);
+    const auto a2 = static_cast<std::uint16_t>((alphas >> 16) & 255u);
+    const auto a3 = static_cast<std::uint16_t>(alphas >> 24);
+    const U8x16 q0 = (U8x16)Blend(s, d0, U16x8{a0, a0, a0, a0, a1, a1, a1, a1});
+    const U8x16 q1 = (U8x16)Blend(s, d1, U16x8{a2, a2, a2, a2, a3, a3, a3, a3});
+    // Every lane is at most 255: its low byte is the channel.
+    bytes = __builtin_shufflevector(q0, q1, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
     std::memcpy(static_cast<void*>(at), &bytes, sizeof bytes);
 }
 
-// Whether the two pixels from p are both opaque white.
-inline bool TwoWhite(const Color32* p) {
-    std::uint64_t bits;
-    std::memcpy(&bits, p, sizeof bits);
-    return bits == ~std::uint64_t{0};
+// Whether the four pixels from p are all opaque white, or all zero.
+inline bool FourWhite(const Color32* p) {
+    std::uint64_t bits[2];
+    std::memcpy(bits, p, sizeof bits);
+    return (bits[0] & bits[1]) == ~std::uint64_t{0};
+}
+inline bool FourClear(const Color32* p) {
+    std::uint64_t bits[2];
+    std::memcpy(bits, p, sizeof bits);
+    return (bits[0] | bits[1]) == 0;
 }
 
 // The product of two 8-bit channels as the shader forms it (each over 255, multiplied,
@@ -113,6 +130,71 @@ float LargestWithRootAtMost(float limit) {
 const float kInner = LargestWithRootAtMost(0.8f);
 const float kOuter = std::nextafter(LargestWithRootAtMost(std::nextafter(1.0f, 0.0f)), 2.0f);
 
+// The brush's coverage at squared distance d2 (in half-sides) from the stamp's centre, on its
+// rim (kInner < d2 < kOuter), where PaintShader::SoftRim is the plain smooth step.
+inline float RimCoverage(float d2) {
+    const float t = (std::sqrt(d2) - 0.8f) / 0.2f;
+    return 1.0f - t * t * (3.0f - 2.0f * t);
+}
+
+// UnitToByte(RimCoverage(d2)) by table, without the square root: on the rim that byte falls
+// by one at 255 distances, never rises, and two falls lie more than 9e-4 apart. The table
+// splits the rim's squared distances by the high bits of their floats into steps of less
+// than 6.2e-5; a step holds its first distance's byte and the distance where it falls by one
+// (beyond the step when it does not).
+class RimAlphas {
+public:
+    static const RimAlphas& Get() {
+        static const RimAlphas table;
+        return table;
+    }
+    std::uint8_t operator()(float d2) const {
+        const std::size_t step = Step(d2);
+        return static_cast<std::uint8_t>(m_first[step] - (d2 >= m_fall[step] ? 1 : 0));
+    }
+
+private:
+    static constexpr int kShift = 10;
+    static std::uint32_t Bits(float f) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        return bits;
+    }
+    static float Float(std::uint32_t bits) {
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        return f;
+    }
+    static std::uint8_t Exact(float d2) { return UnitToByte(RimCoverage(d2)); }
+    static std::uint32_t Base() { return Bits(0.64f) >> kShift; }
+    static std::size_t Step(float d2) { return (Bits(d2) >> kShift) - Base(); }
+    RimAlphas() {
+        const std::uint32_t steps = (Bits(1.0f) >> kShift) - Base();
+        m_first.resize(steps);
+        m_fall.resize(steps);
+        for (std::uint32_t s = 0; s < steps; ++s) {
+            std::uint32_t lo = (Base() + s) << kShift;
+            std::uint32_t hi = ((Base() + s + 1) << kShift) - 1;
+            const std::uint8_t first = Exact(Float(lo));
+            m_first[s] = first;
+            m_fall[s] = 2.0f;  // beyond every distance of the rim
+            if (Exact(Float(hi)) == first) continue;
+            // The first distance of the step with the lower byte.
+            while (lo < hi) {
+                const std::uint32_t mid = lo + (hi - lo) / 2;
+                if (Exact(Float(mid)) == first) {
+                    lo = mid + 1;
+                } else {
+                    hi = mid;
+                }
+            }
+            m_fall[s] = Float(lo);
+        }
+    }
+    std::vector<std::uint8_t> m_first;
+    std::vector<float> m_fall;
+};
+
 // The first index of the interval of in() that holds `centre` (in() is true there), found
 // from the guess `from` (at most centre), never below `least`.
 template <typename In>
@@ -145,6 +227,7 @@ struct StampPainter::RowPainter {
     const Color32* mask;
     const Color32* line;
     Color32* out;
+    std::size_t pixels;  // in the picture
     bool opaque;
 
     static constexpr Color32 kWhite{255, 255, 255, 255};
@@ -163,12 +246,18 @@ struct StampPainter::RowPainter {
     }
 
     void Colors(std::size_t row, std::size_t lo, std::size_t innerLo, std::size_t innerHi, std::size_t hi,
-                const float* coverage, const std::uint8_t* rimAlpha) const {
+                const float* across, float vy2, const std::uint8_t* rimAlpha) const {
+        // The brush's coverage is needed only where the region is partial or the paint
+        // translucent: worked out there.
+        auto coverage = [&](std::size_t i) { return RimCoverage(across[i] + vy2); };
         const Color32 plain{st.byLine[255][0], st.byLine[255][1], st.byLine[255][2], 255};
-        auto pixel = [&](std::size_t i, float cov, int fullAlpha) {
+        // One pixel of the rim (onRim) or the middle, of alpha fullAlpha where the region is
+        // whole and the paint opaque.
+        auto pixel = [&](std::size_t i, bool onRim, int fullAlpha) {
             const std::size_t at = row + i;
             const Color32 m = mask ? mask[at] : kWhite;
-            const int a = opaque && IsWhite(m) ? fullAlpha : Alpha(std::min(m.r, m.a), cov, st.color.a, opaque);
+            const int a = opaque && IsWhite(m) ? fullAlpha
+                                               : Alpha(std::min(m.r, m.a), onRim ? coverage(i) : 1.0f, st.color.a, opaque);
             if (a == 0) return;
             const Color32 l = line ? line[at] : kWhite;
             if (IsWhite(l)) {
@@ -177,38 +266,67 @@ struct StampPainter::RowPainter {
                 Put(at, a, st.byLine[l.r][0], st.byLine[l.g][1], st.byLine[l.b][2]);
             }
         };
-        // The rim: two pixels at a time where the region is whole and the paper white.
-        const Lanes8 source{plain.r, plain.g, plain.b, 255, plain.r, plain.g, plain.b, 255};
+        if (!opaque) {
+            for (std::size_t i = lo; i < hi; ++i) {
+                const bool middle = i >= innerLo && i < innerHi;
+                pixel(i, !middle, middle ? 255 : rimAlpha[i]);
+            }
+            return;
+        }
+        // The rim: four pixels at a time where the region is whole and the paper white. Four
+        // alphas of 0 leave their pixels as they are whatever the region (it can only lower
+        // them).
+        const U16x8 source{plain.r, plain.g, plain.b, 255, plain.r, plain.g, plain.b, 255};
+        // A last group of fewer than four gives the pixels past its end an alpha of 0, which
+        // writes them back as they were (rimAlpha has room for three bytes past the row).
         auto rim = [&](std::size_t i, std::size_t end) {
-            if (opaque) {
-                for (; i + 1 < end; i += 2) {
-                    const std::size_t at = row + i;
-                    if ((mask && !TwoWhite(mask + at)) || (line && !TwoWhite(line + at))) {
-                        pixel(i, coverage[i], rimAlpha[i]);
-                        pixel(i + 1, coverage[i + 1], rimAlpha[i + 1]);
-                    } else if ((rimAlpha[i] | rimAlpha[i + 1]) != 0) {
-                        OverTwo(out + at, source, rimAlpha[i], rimAlpha[i + 1]);
-                    }
+            for (; i < end; i += 4) {
+                const std::size_t count = std::min<std::size_t>(4, end - i);
+                const std::size_t at = row + i;
+                if (at + 4 > pixels) {  // the picture's last pixels
+                    for (; i < end; ++i) pixel(i, true, rimAlpha[i]);
+                    return;
+                }
+                std::uint32_t alphas;
+                std::memcpy(&alphas, rimAlpha + i, sizeof alphas);
+                if (count < 4) alphas &= (1u << (8 * count)) - 1u;
+                if (alphas == 0) continue;
+                if ((mask && !FourWhite(mask + at)) || (line && !FourWhite(line + at))) {
+                    for (std::size_t k = i; k < i + count; ++k) pixel(k, true, rimAlpha[k]);
+                } else {
+                    OverFour(out + at, source, alphas);
                 }
             }
-            for (; i < end; ++i) pixel(i, coverage[i], rimAlpha[i]);
         };
         rim(lo, innerLo);
-        if (opaque) {
-            // The middle of an opaque stamp, where the region is whole: the color times the
-            // line art replaces the pixel.
-            for (std::size_t i = innerLo; i < innerHi; ++i) {
-                const std::size_t at = row + i;
-                if (mask && !IsWhite(mask[at])) {
-                    pixel(i, 1.0f, 255);
-                    continue;
-                }
-                const Color32 l = line ? line[at] : kWhite;
-                out[at] = IsWhite(l) ? plain : Color32{st.byLine[l.r][0], st.byLine[l.g][1], st.byLine[l.b][2], 255};
+        // The middle of an opaque stamp, four pixels at a time: where the region is whole the
+        // color times the line art replaces the pixel, where it is empty nothing changes.
+        U8x16 plainFour;
+        for (std::size_t k = 0; k < 16; k += 4) std::memcpy(reinterpret_cast<std::uint8_t*>(&plainFour) + k, &plain, 4);
+        auto middle = [&](std::size_t i) {
+            const std::size_t at = row + i;
+            if (mask && !IsWhite(mask[at])) {
+                pixel(i, false, 255);
+                return;
             }
-        } else {
-            for (std::size_t i = innerLo; i < innerHi; ++i) pixel(i, 1.0f, 255);
+            const Color32 l = line ? line[at] : kWhite;
+            out[at] = IsWhite(l) ? plain : Color32{st.byLine[l.r][0], st.byLine[l.g][1], st.byLine[l.b][2], 255};
+        };
+        std::size_t i = innerLo;
+        for (; i + 4 <= innerHi; i += 4) {
+            const std::size_t at = row + i;
+            if (mask && !FourWhite(mask + at)) {
+                if (FourClear(mask + at)) continue;
+                for (std::size_t k = i; k < i + 4; ++k) pixel(k, false, 255);
+                continue;
+            }
+            if (!line || FourWhite(line + at)) {
+                std::memcpy(static_cast<void*>(out + at), &plainFour, sizeof plainFour);
+            } else {
+                for (std::size_t k = i; k < i + 4; ++k) middle(k);
+            }
         }
+        for (; i < innerHi; ++i) middle(i);
         rim(innerHi, hi);
     }
 
@@ -261,6 +379,8 @@ struct StampPainter::RowPainter {
         }
     }
 };
+
+std::uint8_t StampPainter::RimAlpha(float d2) { return RimAlphas::Get()(d2); }
 
 bool StampPainter::Refresh(const Material& paint, int width, int height) {
     Settings& st = m_settings;
@@ -347,7 +467,7 @@ bool StampPainter::Stamp(const Material& paint, Texture2D& picture, float x, flo
     if (m_across.size() < columns) {
         m_across.resize(columns);
         m_coverage.resize(columns);
-        m_rimAlpha.resize(columns);
+        m_rimAlpha.resize(columns + 3);
     }
     // The horizontal distance from the centre of every column, worked out once per stamp.
     for (int px = left; px < right; ++px) {
@@ -363,7 +483,8 @@ bool StampPainter::Stamp(const Material& paint, Texture2D& picture, float x, flo
     float* coverage = m_coverage.data();
     std::uint8_t* rimAlpha = m_rimAlpha.data();
 
-    const RowPainter painter{st, mask, line, out, opaque};
+    const RimAlphas& rimAlphas = RimAlphas::Get();
+    const RowPainter painter{st, mask, line, out, stride * static_cast<std::size_t>(h), opaque};
     // The column nearest the stamp's centre, inside the box: every row's span holds it.
     const std::size_t centre = static_cast<std::size_t>(
         std::clamp(static_cast<int>(std::lround(x - 0.5f)) - left, 0, static_cast<int>(columns) - 1));
@@ -393,32 +514,29 @@ bool StampPainter::Stamp(const Material& paint, Texture2D& picture, float x, flo
             // No full-strength middle on this row: it is all rim.
             innerLo = innerHi = hi;
         }
-        // On the rim 0.8 < r < 1, where PaintShader::SoftRim is the plain smooth step: one
-        // pass without branches for each side.
-        // The alpha bytes are those of a whole region and an opaque paint.
-        auto rim = [vy2](const float* __restrict from, const float* to, float* __restrict into,
-                         std::uint8_t* __restrict alpha) {
-            for (; from < to; ++from, ++into, ++alpha) {
-                const float t = (std::sqrt(*from + vy2) - 0.8f) / 0.2f;
-                const float c = 1.0f - t * t * (3.0f - 2.0f * t);
-                *into = c;
-                *alpha = UnitToByte(c);
-            }
-        };
-        rim(across + lo, across + innerLo, coverage + lo, rimAlpha + lo);
-        rim(across + innerHi, across + hi, coverage + innerHi, rimAlpha + innerHi);
         const std::size_t row = static_cast<std::size_t>(py) * stride + static_cast<std::size_t>(left);
         const int px0 = left;
+        if (st.source == Source::Colors) {
+            // The rim's alpha bytes (those of a whole region and an opaque paint) by table.
+            for (std::size_t i = lo; i < innerLo; ++i) rimAlpha[i] = rimAlphas(across[i] + vy2);
+            for (std::size_t i = innerHi; i < hi; ++i) rimAlpha[i] = rimAlphas(across[i] + vy2);
+            painter.Colors(row, lo, innerLo, innerHi, hi, across, vy2, rimAlpha);
+            continue;
+        }
+        // One pass without branches for each side of the rim (vector loops).
+        auto rim = [vy2](const float* __restrict from, const float* to, float* __restrict into) {
+            for (; from < to; ++from, ++into) *into = RimCoverage(*from + vy2);
+        };
+        rim(across + lo, across + innerLo, coverage + lo);
+        rim(across + innerHi, across + hi, coverage + innerHi);
         switch (st.source) {
-        case Source::Colors:
-            painter.Colors(row, lo, innerLo, innerHi, hi, coverage, rimAlpha);
-            break;
         case Source::Glitter:
             painter.Glitter(row, px0, py, lo, innerLo, innerHi, hi, coverage);
             break;
         case Source::Pattern:
             painter.Pattern(row, px0, py, lo, innerLo, innerHi, hi, coverage);
             break;
+        case Source::Colors:
         case Source::None:
             break;
         }

@@ -17,9 +17,11 @@ namespace colorwood {
 
 // The brush's and the pattern tool's round stamps, drawn straight into the child's picture the
 // way the paint material (PaintShader) draws them, without a fragment per pixel: only the rows
-// of the stamp's circle inside the region's box, each row's span of the circle at once, the
-// soft rim's coverage for a whole row in one pass, the region mask and the line art read as
-// bytes, glitter and pattern textures stepped along the row, integer blending.
+// of the stamp's circle inside the region's box, each row's span of the circle at once, a
+// plain color four pixels at a time (runs of whole region and white paper stored or blended
+// together, empty region skipped, the soft rim's alpha by a table of squared distances), the
+// region mask and the line art read as bytes, glitter and pattern textures stepped along the
+// row, integer blending.
 //
 // Its pixels are the paint shader's at each pixel centre. The rasterizer's draw of the same
 // stamp quad interpolates the quad's texture coordinate a little differently, so on the soft
@@ -35,6 +37,10 @@ public:
     // the stamp quad through the rasterizer.
     bool Stamp(const engine::render::Material& paint, engine::render::Texture2D& picture, float x, float y, float size,
                engine::render::RectInt box);
+
+    // The soft rim's alpha byte at squared distance d2 (in half-sides, 0.8 < sqrt(d2) < 1) from
+    // a stamp's centre, for an opaque paint in a whole region: what Stamp draws there, by table.
+    static std::uint8_t RimAlpha(float d2);
 
 private:
     enum class Source { None, Colors, Glitter, Pattern };
@@ -60,8 +66,9 @@ private:
     const engine::render::Material* m_material = nullptr;
     std::uint64_t m_version = 0;
     Settings m_settings;
-    // One row of the stamp: the squared distance across of every column, and the coverage of
-    // the round brush along the current row.
+    // One row of the stamp: the squared distance across of every column, the coverage of the
+    // round brush along the current row (glitter and patterns) and the rim's alpha bytes (a
+    // plain color; three spare bytes past the row for its last group of four).
     std::vector<float> m_across;
     std::vector<float> m_coverage;
     std::vector<std::uint8_t> m_rimAlpha;

@@ -6,8 +6,12 @@
 //       and a masked copyTo of the color. Taps alternate between two regions, so every tap
 //       computes a new mask. Allocations per tap are counted and printed.
 //   stamp_25, stamp_40, stamp_70   one round brush stamp of that side through the paint
-//       material; the peer is pixman's OVER of the color through an a8 mask of the same circle
-//       (its coverage worked out once, outside the timing). Allocations per stamp are printed.
+//       material on a page with lines (the line art stays on top); the peer is pixman doing
+//       the same: the color times the line art under the stamp (SRC of the color through the
+//       line art as a component-alpha mask), then OVER the picture through an a8 mask of the
+//       same circle (its coverage worked out once, outside the timing). The ratio to pixman's
+//       plain OVER of the color through the mask (no line art: less work) is printed too, as
+//       are allocations per stamp.
 //   snapshot_undo_2048x1536   one snapshot and one undo of the picture; the peer is two memcpy.
 //   leave_1040x1280, leave_2048x1536   storing a page (both PNG files, atomically); the peer
 //       is libpng at the same zlib level for the picture and its half-size thumbnail (the same
@@ -165,62 +169,91 @@ float StampCoverage(int x, int y, int side) {
     return 1.0f - t * t * (3.0f - 2.0f * t);
 }
 
+// Pixman's side of a stamp. Our stamp paints the color times the line art (the line art stays
+// on top) through the brush's coverage, so the peer does the same in pixman's way: the color
+// times the line art under the stamp (a solid source through the line art as a component-alpha
+// mask, SRC into a stamp-sized image), then that image OVER the picture through the a8 mask of
+// the circle. `plain` leaves the line art out: the color alone OVER the picture through the
+// mask, less work than ours, reported beside the fair ratio.
 struct PixmanStamp {
     std::vector<std::uint32_t> dest;
+    std::vector<std::uint32_t> lineArt;
+    std::vector<std::uint32_t> painted;
     std::vector<std::uint8_t> mask;
     pixman_image_t* destImage = nullptr;
+    pixman_image_t* lineImage = nullptr;
+    pixman_image_t* paintedImage = nullptr;
     pixman_image_t* maskImage = nullptr;
     pixman_image_t* solid = nullptr;
     int w = 0, h = 0, side = 0;
-    PixmanStamp(int width, int height, int stampSide, Color32 color) : w(width), h(height), side(stampSide) {
-        dest.assign(static_cast<std::size_t>(w * h), 0xffffffffu);
+    bool plain = false;
+    PixmanStamp(const Page& page, int stampSide, Color32 color, bool plainOver)
+        : w(page.w), h(page.h), side(stampSide), plain(plainOver) {
+        // Both start from the page, as ours does; a8r8g8b8 is OpenCV's BGRA in memory.
+        dest.resize(static_cast<std::size_t>(w * h));
+        for (int y = 0; y < h; ++y) std::memcpy(dest.data() + static_cast<std::size_t>(y * w), page.bgra.ptr(y), static_cast<std::size_t>(w) * 4);
+        lineArt = dest;
+        painted.assign(static_cast<std::size_t>(side * side), 0);
         const int stride = (side + 3) / 4 * 4;
         mask.assign(static_cast<std::size_t>(stride * side), 0);
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x)
                 mask[static_cast<std::size_t>(y * stride + x)] = static_cast<std::uint8_t>(std::lround(StampCoverage(x, y, side) * 255.0f));
         destImage = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, dest.data(), w * 4);
+        lineImage = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, lineArt.data(), w * 4);
+        pixman_image_set_component_alpha(lineImage, 1);
+        paintedImage = pixman_image_create_bits(PIXMAN_a8r8g8b8, side, side, painted.data(), side * 4);
         maskImage = pixman_image_create_bits(PIXMAN_a8, side, side, reinterpret_cast<std::uint32_t*>(mask.data()), stride);
         pixman_color_t c{static_cast<std::uint16_t>(color.r * 257), static_cast<std::uint16_t>(color.g * 257),
                          static_cast<std::uint16_t>(color.b * 257), 0xffff};
         solid = pixman_image_create_solid_fill(&c);
     }
     ~PixmanStamp() {
-        pixman_image_unref(destImage);
-        pixman_image_unref(maskImage);
-        pixman_image_unref(solid);
+        for (pixman_image_t* image : {destImage, lineImage, paintedImage, maskImage, solid}) pixman_image_unref(image);
     }
+    PixmanStamp(const PixmanStamp&) = delete;
+    PixmanStamp& operator=(const PixmanStamp&) = delete;
+    // The stamp's square with its top-left pixel at (x, y) (rows top first).
     void Stamp(int x, int y) {
-        pixman_image_composite32(PIXMAN_OP_OVER, solid, maskImage, destImage, 0, 0, 0, 0, x, y, side, side);
+        if (plain) {
+            pixman_image_composite32(PIXMAN_OP_OVER, solid, maskImage, destImage, 0, 0, 0, 0, x, y, side, side);
+            return;
+        }
+        pixman_image_composite32(PIXMAN_OP_SRC, solid, lineImage, paintedImage, 0, 0, x, y, 0, 0, side, side);
+        pixman_image_composite32(PIXMAN_OP_OVER, paintedImage, maskImage, destImage, 0, 0, 0, 0, x, y, side, side);
     }
 };
 
 void CheckSameStamp(int side) {
-    const int w = 400, h = 400;
-    Texture2D white(w, h);
-    white.Fill({255, 255, 255, 255});
+    // A page with lines under the stamp: both sides keep them on top.
+    const Page page = MakePage(400, 400);
+    const int w = page.w, h = page.h;
     PaintCanvas canvas;
-    canvas.Open(white, kTollerance, true);
+    canvas.Open(page.texture, kTollerance, true);
     canvas.paintMaterial().SetInt("_PlayMode", PaintShader::Colors);
     canvas.paintMaterial().SetColor("_Color", kColors[0].ToColor());
     canvas.ChooseMask(0, 0);
-    // The stamp's square on whole pixels, its lower-left corner at (corner, corner).
+    // The stamp's square on whole pixels, its lower-left corner at (corner, corner): across
+    // the page's middle line.
     const int corner = 200 - side / 2;
     const float centre = static_cast<float>(corner) + static_cast<float>(side) * 0.5f;
     canvas.Stamp(centre, centre, static_cast<float>(side));
     // Pixman's rows are top first.
-    PixmanStamp peer(w, h, side, kColors[0]);
+    PixmanStamp peer(page, side, kColors[0], false);
     peer.Stamp(corner, h - corner - side);
     const auto ours = canvas.DrawRenderer()->ColorBuffer().Pixels();
+    int inked = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const Color32 o = ours[static_cast<std::size_t>(x + y * w)];
             const std::uint32_t p = peer.dest[static_cast<std::size_t>((h - 1 - y) * w + x)];
+            const Color32 o = ours[static_cast<std::size_t>(x + y * w)];
             const int pr = (p >> 16) & 255, pg = (p >> 8) & 255, pb = p & 255;
             // Both blend 8-bit values; their roundings may differ by a step or two.
             if (std::abs(o.r - pr) > 3 || std::abs(o.g - pg) > 3 || std::abs(o.b - pb) > 3)
                 Disagree("stamp_" + std::to_string(side) + " at " + std::to_string(x) + "," + std::to_string(y));
+            inked += o.r == 0 && o.g == 0 && o.b == 0 && std::abs(x - 200) < side / 2 && std::abs(y - 200) < side / 2;
         }
+    if (inked == 0) Disagree("stamp_" + std::to_string(side) + " (no line art under the stamp)");
 }
 
 // libpng at its default zlib level, as the engine's encoder uses it.
@@ -359,14 +392,18 @@ int main(int argc, char** argv) {
                 ++n;
             }
         })->Unit(benchmark::kMicrosecond)->UseRealTime();
-        benchmark::RegisterBenchmark(("peer/" + name).c_str(), [side](benchmark::State& state) {
-            PixmanStamp peer(small.w, small.h, side, kColors[0]);
-            int n = 0;
-            for (auto _ : state) {
-                peer.Stamp(200 + n % 500, 300 + (n / 500) % 800);
-                ++n;
-            }
-        })->Unit(benchmark::kMicrosecond)->UseRealTime();
+        for (const bool plain : {false, true}) {
+            benchmark::RegisterBenchmark(((plain ? "plain/" : "peer/") + name).c_str(), [side, plain](benchmark::State& state) {
+                PixmanStamp peer(small, side, kColors[0], plain);
+                int n = 0;
+                for (auto _ : state) {
+                    // Ours at (200 + i, 300 + j) from the bottom, as the top-left corner from the top.
+                    const int cx = 200 + n % 500, cy = 300 + (n / 500) % 800;
+                    peer.Stamp(cx - side / 2, small.h - cy - (side + 1) / 2);
+                    ++n;
+                }
+            })->Unit(benchmark::kMicrosecond)->UseRealTime();
+        }
     }
 
     {
@@ -437,8 +474,14 @@ int main(int argc, char** argv) {
         const double ours = reporter.MedianMs("ours/" + name);
         const double peer = reporter.MedianMs("peer/" + name);
         if (ours <= 0.0 || peer <= 0.0) continue;
-        std::printf("coloring %s ours_ms=%.4f peer_ms=%.4f ratio=%.3f%s\n", name.c_str(), ours, peer, ours / peer,
-                    extra[name].c_str());
+        std::string more = extra[name];
+        const double plain = reporter.MedianMs("plain/" + name);
+        if (plain > 0.0) {
+            char text[96];
+            std::snprintf(text, sizeof text, " plain_over_ms=%.4f ratio_to_plain_over=%.3f", plain, ours / plain);
+            more += text;
+        }
+        std::printf("coloring %s ours_ms=%.4f peer_ms=%.4f ratio=%.3f%s\n", name.c_str(), ours, peer, ours / peer, more.c_str());
     }
     return 0;
 }

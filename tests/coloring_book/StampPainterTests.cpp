@@ -189,6 +189,75 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"sticker", PaintShader::Sticker, MaskKind::Region, 1.0f, false}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
 
+// The rim's alpha bytes come from a table: at every squared distance of the rim (every float)
+// they are the paint shader's soft rim rounded to a byte.
+TEST(StampPainter, RimAlphaIsTheShadersAtEveryDistance) {
+    int wrong = 0;
+    float first = 0.0f;
+    int levels = 0;
+    int previous = -1;
+    for (float d2 = 0.6f; d2 < 1.0f; d2 = std::nextafter(d2, 2.0f)) {
+        const float r = std::sqrt(d2);
+        if (!(r > 0.8f && r < 1.0f)) continue;
+        const int expected = engine::render::Rasterizer::ToByte(1.0f - PaintShader::SoftRim(r));
+        const int got = StampPainter::RimAlpha(d2);
+        if (got != expected && wrong++ == 0) first = d2;
+        levels += expected != previous;
+        previous = expected;
+    }
+    EXPECT_EQ(wrong, 0) << "first at squared distance " << first;
+    EXPECT_EQ(levels, 256) << "every byte from 255 down to 0";
+}
+
+// The stamp's rows are drawn a few pixels at a time: runs of region and of ink of every length
+// from 1 to 33, starting at every column offset, inside the full-strength middle and across
+// the rim, give exactly the shader's pixels.
+TEST(StampPainter, RunsOfEveryLengthAndStart) {
+    Material paint(PaintShader::Get());
+    paint.SetVector("_Size", {W, H, 0, 0});
+    paint.SetInt("_PlayMode", PaintShader::Colors);
+    paint.SetInt("_PaintMode", PaintShader::Stamp);
+    paint.SetColor("_Color", Color{0.2f, 0.7f, 0.95f, 1.0f});
+    paint.SetTexture("_GlitterTex", Texture2D::WhiteTexture());
+    auto mask = std::make_shared<Texture2D>(W, H);
+    auto line = std::make_shared<Texture2D>(W, H);
+    paint.SetTexture("_OutlineTex", line);
+    StampPainter painter;
+    for (const bool regionRuns : {true, false}) {
+        paint.SetTexture("_MaskTex", regionRuns ? mask : Texture2D::WhiteTexture());
+        for (int length = 1; length <= 33; ++length)
+            for (int start = 0; start < 5; ++start) {
+                SCOPED_TRACE(::testing::Message() << (regionRuns ? "region" : "ink") << " run of " << length << " from " << start);
+                // On every row the run begins at a column of its own, edged by a half-covered
+                // pixel; outside it the region is empty (or the paper white).
+                for (int y = 0; y < H; ++y) {
+                    const int from = 12 + start + (y * 3) % 4;
+                    for (int x = 0; x < W; ++x) {
+                        const bool in = x >= from && x < from + length;
+                        const bool edge = x == from - 1 || x == from + length;
+                        const std::uint8_t m = in ? 255 : edge ? 128 : 0;
+                        mask->SetPixel32(x, y, {m, m, m, m});
+                        const std::uint8_t ink = regionRuns ? 255 : in ? static_cast<std::uint8_t>(x * 7 % 200) : edge ? 90 : 255;
+                        line->SetPixel32(x, y, {ink, ink, ink, 255});
+                    }
+                }
+                Texture2D ours(W, H);
+                ours.Fill({40, 90, 160, 255});
+                Texture2D exact(W, H);
+                exact.SetPixels32(ours.Pixels());
+                const float x = 30.0f + 0.25f * static_cast<float>(start) + 0.37f * static_cast<float>(length);
+                const float y = 40.0f + 0.13f * static_cast<float>(length);
+                const float size = length % 2 ? 70.0f : 41.0f;
+                ASSERT_TRUE(painter.Stamp(paint, ours, x, y, size, {0, 0, W, H}));
+                ReferenceStamp(paint, exact, x, y, size, {0, 0, W, H});
+                ASSERT_EQ(ours.GetPixels32(), exact.GetPixels32());
+                int changed = 0;
+                for (const Color32& p : ours.Pixels()) changed += p != Color32{40, 90, 160, 255};
+                EXPECT_GE(changed, regionRuns ? length * 20 : 1000) << "the stamp drew its run";
+            }
+    }
+}
+
 // The settings are read again whenever the material changes, and a setting the path does not
 // draw hands the stamp back to the rasterizer.
 TEST(StampPainter, FollowsTheMaterialAndLeavesWhatItDoesNotDrawToTheRasterizer) {
