@@ -22,17 +22,25 @@ namespace colorwood::bynumber {
 class BoardSnapshot {
 public:
     static constexpr int kSide = 512;
-    // Bands DrawInBands draws the picture in.
+    // Bands DrawInBands draws the picture in: a thin first band, so the rows can be encoded
+    // almost at once, then the rest in equal bands.
     static constexpr int kBands = 8;
+    static constexpr int kFirstBandRows = 16;
+
+    // The rows from the top that band (0 .. kBands - 1) ends at in a picture of side rows.
+    static int BandEnd(int band, int side);
 
     // The layers, each over its own rectangle, which should all be the board's picture.
     static std::shared_ptr<engine::render::Texture2D> Render(
         const std::vector<engine::ui::Graphic*>& layers, int side = kSide);
 
     // The same picture drawn into target (square, cleared by the caller) in kBands horizontal
-    // bands, the top band first, every layer within each band; afterBand gets the number of
-    // rows finished from the top after each band. The pixels equal Render's. Main thread (it
-    // reads the layers); another thread may read the finished rows meanwhile.
+    // bands (see BandEnd), the top band first, every layer within each band; afterBand gets the
+    // number of rows finished from the top after each band. The pixels equal Render's. Main
+    // thread (it reads the layers); another thread may read the finished rows meanwhile. The
+    // layers' meshes stay placed and sorted into bands until the next call, which uses them
+    // again while the meshes' corners and triangles are unchanged (the board's picture does
+    // not move while it is open; only its colors change).
     static void DrawInBands(const std::vector<engine::ui::Graphic*>& layers,
                             engine::render::Texture2D& target,
                             const std::function<void(int rowsFromTop)>& afterBand);

@@ -104,7 +104,7 @@ TEST_F(ProgressWriterTest, TheThumbnailDrawnInBandsIsThePictureDrawnAtOnce) {
     banded.Fill({255, 255, 255, 255});
     std::vector<int> finished;
     BoardSnapshot::DrawInBands({base, highlight}, banded, [&](int rows) { finished.push_back(rows); });
-    EXPECT_EQ(finished, (std::vector<int>{64, 128, 192, 256, 320, 384, 448, 512}));
+    EXPECT_EQ(finished, (std::vector<int>{16, 87, 158, 229, 300, 371, 442, 512}));
     ASSERT_EQ(banded.GetPixels32(), atOnce->GetPixels32());
 
     // The file holds the same pixels, top row first.
@@ -123,6 +123,42 @@ TEST_F(ProgressWriterTest, TheThumbnailDrawnInBandsIsThePictureDrawnAtOnce) {
         }
     }
     EXPECT_EQ(differing, 0);
+}
+
+// The picture stays placed between leaves: what the child paints in between, and a picture that
+// moved or changed its shapes, still show in the next thumbnail.
+TEST_F(ProgressWriterTest, EachLeaveDrawsThePictureAsItIsThen) {
+    auto draw = [&] {
+        engine::render::Texture2D banded(BoardSnapshot::kSide, BoardSnapshot::kSide);
+        banded.Fill({255, 255, 255, 255});
+        BoardSnapshot::DrawInBands({base}, banded, {});
+        return banded.GetPixels32();
+    };
+    auto level = std::make_shared<ShapesData>(*base->level());
+    base->SetLevel(level);
+    const auto before = draw();
+    ASSERT_EQ(before, BoardSnapshot::Render({base})->GetPixels32());
+
+    // Number 2 painted in place, as a tap paints it.
+    level->shapes[1].Colored = true;
+    base->RecolorShape(1);
+    const auto painted = draw();
+    EXPECT_NE(painted, before);
+    EXPECT_EQ(painted, BoardSnapshot::Render({base})->GetPixels32());
+
+    // Another picture with the same number of corners: number 1 moved to the right.
+    auto moved = std::make_shared<ShapesData>(*level);
+    moved->shapes[0] = BoxShape(0, 0, 20, 0, 50, 50);
+    moved->shapes[0].Colored = true;
+    base->SetLevel(moved);
+    const auto afterMove = draw();
+    EXPECT_NE(afterMove, painted);
+    EXPECT_EQ(afterMove, BoardSnapshot::Render({base})->GetPixels32());
+
+    // The board resized on screen: the same mesh maps differently onto the thumbnail.
+    base->rectTransform()->SetSizeDelta({80, 100});
+    const auto resized = draw();
+    EXPECT_EQ(resized, BoardSnapshot::Render({base})->GetPixels32());
 }
 
 TEST_F(ProgressWriterTest, AThumbnailThatCannotBeWrittenKeepsTheProgress) {
