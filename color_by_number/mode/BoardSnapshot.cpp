@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 
@@ -159,10 +160,12 @@ std::shared_ptr<engine::render::Texture2D> BoardSnapshot::Render(
 }
 
 int BoardSnapshot::BandEnd(int band, int side) {
-    const int first = std::min(kFirstBandRows, side);
-    if (band <= 0) return first;
-    const int rest = std::max(1, (side - first + kBands - 2) / (kBands - 1));
-    return std::min(side, first + band * rest);
+    // Out of 512 rows. The encoder takes a row in about twice the time drawing does, so each
+    // band may be half as long again as the one before and still be drawn before the encoder
+    // has finished the rows above it: it starts after 16 rows and never waits again.
+    static constexpr int kEnds[kBands] = {16, 40, 80, 136, 208, 296, 400, 512};
+    if (band >= kBands - 1) return side;
+    return std::min(side, int(std::int64_t(side) * kEnds[std::max(band, 0)] / 512));
 }
 
 void BoardSnapshot::DrawInBands(const std::vector<engine::ui::Graphic*>& layers,

@@ -23,9 +23,8 @@ class BoardSnapshot {
 public:
     static constexpr int kSide = 512;
     // Bands DrawInBands draws the picture in: a thin first band, so the rows can be encoded
-    // almost at once, then the rest in equal bands.
+    // almost at once, then each band longer than the one before.
     static constexpr int kBands = 8;
-    static constexpr int kFirstBandRows = 16;
 
     // The rows from the top that band (0 .. kBands - 1) ends at in a picture of side rows.
     static int BandEnd(int band, int side);

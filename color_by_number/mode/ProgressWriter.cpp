@@ -75,31 +75,44 @@ ProgressWriter::Result ProgressWriter::Write(const std::vector<engine::ui::Graph
     Result result;
     DrawnRows drawn;
     {
-        // The encoder takes the rows top first as soon as their band is drawn. Without a thread
-        // (the system has none to give) it runs here once the picture is drawn.
+        // The encoder takes the rows top first as soon as their band is drawn. The store is
+        // written meanwhile, from the start, so its sync is not waiting beside the thumbnail's
+        // at the end. Without a thread (the system has none to give) each runs here once the
+        // picture is drawn.
         auto encode = [&picture, &thumbnailPath, &result, &drawn] {
             result.thumbnailSaved = BoardSnapshot::WritePng(
                 picture, thumbnailPath, result.error, [&drawn](int rows) { drawn.Wait(rows); });
         };
-        std::optional<JoinedThread> encoder;
-        try {
-            encoder.emplace(encode);
-        } catch (const std::system_error&) {
-            encoder.reset();
-        }
+        // The store is written once: setting a changed value saves it, and an unchanged one
+        // is flushed as it is. The store may be used from any thread.
+        auto store = [&progressKey, &ids] {
+            const std::string progress = JsonHelper::ToJson(ids, true);
+            if (engine::prefs::Prefs::GetText(progressKey) == progress) {
+                engine::prefs::Prefs::Save();
+            } else {
+                engine::prefs::Prefs::SetString(progressKey, progress);
+            }
+        };
+        auto start = [](std::optional<JoinedThread>& thread, auto& body) {
+            try {
+                thread.emplace(body);
+            } catch (const std::system_error&) {
+                thread.reset();
+            }
+        };
+        std::optional<JoinedThread> encoder, storer;
+        start(encoder, encode);
+        start(storer, store);
         {
             ReleaseAllRows release{drawn};
             // Drawing reads the scene, so it stays on this thread.
             BoardSnapshot::DrawInBands(layers, target.ColorBuffer(),
                                        [&drawn](int rows) { drawn.Publish(rows); });
         }
-        // The store is written once: setting a changed value saves it, and an unchanged one
-        // is flushed as it is.
-        const std::string progress = JsonHelper::ToJson(ids, true);
-        if (engine::prefs::Prefs::GetText(progressKey) == progress) {
-            engine::prefs::Prefs::Save();
+        if (storer) {
+            storer->Join();
         } else {
-            engine::prefs::Prefs::SetString(progressKey, progress);
+            store();
         }
         if (encoder) {
             encoder->Join();

@@ -14,8 +14,9 @@ namespace colorwood::bynumber {
 // BoardSnapshot) and the colored shapes' ids, in coloring order, under the picture's progress
 // key ({"Items": [...]}, pretty-printed). Each file is written once, atomically. The picture is
 // drawn on the calling (main) thread in bands, top first; a worker thread encodes each band's
-// rows as soon as they are drawn and writes the PNG while the progress goes to the preference
-// store. The worker is joined before Write returns, so both files are on disk when it does.
+// rows as soon as they are drawn and writes the PNG while a second one writes the progress to
+// the preference store. Both are joined before Write returns, so both files are on disk when it
+// does.
 class ProgressWriter {
 public:
     struct Result {

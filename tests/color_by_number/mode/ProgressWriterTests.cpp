@@ -104,7 +104,7 @@ TEST_F(ProgressWriterTest, TheThumbnailDrawnInBandsIsThePictureDrawnAtOnce) {
     banded.Fill({255, 255, 255, 255});
     std::vector<int> finished;
     BoardSnapshot::DrawInBands({base, highlight}, banded, [&](int rows) { finished.push_back(rows); });
-    EXPECT_EQ(finished, (std::vector<int>{16, 87, 158, 229, 300, 371, 442, 512}));
+    EXPECT_EQ(finished, (std::vector<int>{16, 40, 80, 136, 208, 296, 400, 512}));
     ASSERT_EQ(banded.GetPixels32(), atOnce->GetPixels32());
 
     // The file holds the same pixels, top row first.
