@@ -81,8 +81,6 @@ struct PlacedLayer {
     int side = 0;
     std::vector<engine::render::RasterVertex> vertices;
     std::vector<std::vector<int>> bandTriangles;
-    // Held only while drawing.
-    std::shared_ptr<const engine::render::Material> material;
 
 private:
     static bool SameBytes(const void* a, const void* b, std::size_t size) {
@@ -168,20 +166,33 @@ int BoardSnapshot::BandEnd(int band, int side) {
     return std::min(side, int(std::int64_t(side) * kEnds[std::max(band, 0)] / 512));
 }
 
-void BoardSnapshot::DrawInBands(const std::vector<engine::ui::Graphic*>& layers,
-                                engine::render::Texture2D& target,
-                                const std::function<void(int rowsFromTop)>& afterBand) {
-    const int side = target.width();
+// The layers of one snapshot, placed; the PlacedLayer shared with the cache is not changed
+// while a plan holds it.
+struct BoardSnapshot::BandPlan {
+    struct Layer {
+        std::shared_ptr<const PlacedLayer> placed;
+        std::shared_ptr<const engine::render::Material> material;
+    };
+    std::vector<Layer> layers;
+    int side = 0;
+};
+
+std::shared_ptr<const BoardSnapshot::BandPlan> BoardSnapshot::PlanBands(
+    const std::vector<engine::ui::Graphic*>& layers, int side) {
+    auto plan = std::make_shared<BandPlan>();
+    plan->side = side;
     std::lock_guard lock(PlacedMutex());
     std::vector<std::shared_ptr<PlacedLayer>>& cache = PlacedCache();
-    std::vector<std::shared_ptr<PlacedLayer>> drawn;
+    std::vector<std::shared_ptr<PlacedLayer>> kept;
     for (Prepared& p : Prepare(layers, side)) {
         // A layer already placed for this picture (the level does not move while the board is
-        // open) only takes the colors and textures the child has painted since.
+        // open) only takes the colors and textures the child has painted since; one an earlier
+        // plan still draws is copied first.
         std::shared_ptr<PlacedLayer> layer;
-        for (const auto& entry : cache) {
-            if (entry->Matches(*p.mesh, p.toPixels, side)) {
-                layer = entry;
+        for (auto& entry : cache) {
+            if (entry && entry->Matches(*p.mesh, p.toPixels, side)) {
+                layer = entry.use_count() > 1 ? std::make_shared<PlacedLayer>(*entry) : entry;
+                entry.reset();
                 break;
             }
         }
@@ -190,25 +201,36 @@ void BoardSnapshot::DrawInBands(const std::vector<engine::ui::Graphic*>& layers,
         } else {
             layer = std::make_shared<PlacedLayer>(*p.mesh, p.toPixels, side);
         }
-        layer->material = p.material;
-        drawn.push_back(std::move(layer));
-    }
-    engine::render::Rasterizer rasterizer;
-    for (int b = 0, top = 0; b < kBands && top < side; ++b) {
-        const int end = BandEnd(b, side);
-        const int rows = end - top;
-        // Texture rows run bottom up: the band's rows from the top are side - top - rows ...
-        const engine::render::RectInt clip{0, side - end, side, rows};
-        for (const auto& layer : drawn) {
-            rasterizer.DrawTriangles(target, layer->vertices, layer->bandTriangles[std::size_t(b)],
-                                     *layer->material, clip);
-        }
-        if (afterBand) afterBand(end);
-        top = end;
+        plan->layers.push_back({layer, p.material});
+        kept.push_back(std::move(layer));
     }
     // The next leave finds these layers; layers of a closed board are let go.
-    for (auto& layer : drawn) layer->material.reset();
-    cache = std::move(drawn);
+    cache = std::move(kept);
+    return plan;
+}
+
+void BoardSnapshot::DrawBand(const BandPlan& plan, int band, engine::render::Texture2D& target) {
+    const int side = plan.side;
+    if (band < 0 || band >= kBands || target.width() != side || target.height() != side) return;
+    const int top = band == 0 ? 0 : BandEnd(band - 1, side), end = BandEnd(band, side);
+    if (end <= top) return;
+    // Texture rows run bottom up: the band's rows from the top are side - end ... side - top - 1.
+    const engine::render::RectInt clip{0, side - end, side, end - top};
+    engine::render::Rasterizer rasterizer;
+    for (const auto& layer : plan.layers) {
+        rasterizer.DrawTriangles(target, layer.placed->vertices,
+                                 layer.placed->bandTriangles[std::size_t(band)], *layer.material, clip);
+    }
+}
+
+void BoardSnapshot::DrawInBands(const std::vector<engine::ui::Graphic*>& layers,
+                                engine::render::Texture2D& target,
+                                const std::function<void(int rowsFromTop)>& afterBand) {
+    const auto plan = PlanBands(layers, target.width());
+    for (int b = 0; b < kBands; ++b) {
+        DrawBand(*plan, b, target);
+        if (afterBand) afterBand(BandEnd(b, target.width()));
+    }
 }
 
 bool BoardSnapshot::WritePng(const engine::render::Texture2D& texture, const std::string& path,

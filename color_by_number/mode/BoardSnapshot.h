@@ -44,6 +44,16 @@ public:
                             engine::render::Texture2D& target,
                             const std::function<void(int rowsFromTop)>& afterBand);
 
+    // The layers placed in side x side pixels and their triangles sorted into the bands, for
+    // DrawBand. Main thread (it reads the layers). Kept for the next call as DrawInBands says.
+    struct BandPlan;
+    static std::shared_ptr<const BandPlan> PlanBands(const std::vector<engine::ui::Graphic*>& layers,
+                                                     int side = kSide);
+    // Draws band (0 .. kBands - 1) of plan into target (the plan's side, cleared by the caller).
+    // Any thread; different bands may be drawn at once on different threads into one target,
+    // as each writes only its own rows. Drawing every band gives Render's pixels.
+    static void DrawBand(const BandPlan& plan, int band, engine::render::Texture2D& target);
+
     // Writes texture as a PNG file at path (its folder created when missing); false, with
     // error set, when it cannot. The texture's bottom-first rows are encoded as they lie;
     // rowsNeeded (see PngCodec::EncodeRows) lets them be encoded while they are drawn.
