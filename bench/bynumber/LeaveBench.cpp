@@ -1,18 +1,28 @@
 // Leaving the by-number board (ProgressWriter, as the board calls it): the 512 x 512 thumbnail
 // (the picture layers drawn, encoded as PNG, written atomically) and the progress written to
 // the preference store, next to the floor of the same work in the same run: libpng encoding
-// the same pixels with the same settings, each file written once with write and fsync. Prints one summary line:
-//   bynumber_leave ours_ms=X peer_ms=Y ratio=X/Y
-// and exits 1 when the thumbnails decode to different pixels.
+// the same pixels with the same settings, and each of the two files written as durably as ours
+// are (a temporary file written and synced, renamed over the file, and the folder synced), since
+// a leave that may lose the child's work on a power cut is no leave; the progress file is
+// written on a second thread while libpng encodes, as ours overlaps them. Ours and the peer run in
+// turn within each iteration, each first on every other one, so the machine's load falls on
+// both alike. Prints one summary line:
+//   bynumber_leave ours_ms=X peer_ms=Y ratio=X/Y pair_ratio=Z pairs=N
+// (medians over every pair; pair_ratio is the median of each pair's own ratio) and exits 1 when
+// the thumbnails decode to different pixels.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <png.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/bynumber/ByNumberBench.h"
@@ -84,14 +94,26 @@ void Ours(Board& b) {
     if (!written.thumbnailSaved) std::abort();
 }
 
-void WriteAndSync(const std::string& path, const void* data, std::size_t size) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+// The durable replacement of a file, in plain system calls: the steps File::WriteAllBytes takes.
+void WriteAndSync(const fs::path& path, const void* data, std::size_t size) {
+    const std::string temporary = path.string() + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0 || ::write(fd, data, size) != ssize_t(size) || ::fsync(fd) != 0) std::abort();
     ::close(fd);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) std::abort();
+    const int folder = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) std::abort();
+    ::fsync(folder);
+    ::close(folder);
 }
 
-// libpng straight into memory, rows top first, then one write and fsync per file.
+// libpng straight into memory, rows top first, then the file replaced durably; the progress
+// file is replaced on a second thread meanwhile, as ours writes the store beside the encoder.
 void Peer(Board& b, const engine::render::Texture2D& picture) {
+    std::thread progress([&b] {
+        const std::string json = JsonHelper::ToJson(b.ids, true);
+        WriteAndSync(b.dir / "peer.json", json.data(), json.size());
+    });
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     std::vector<std::uint8_t> out;
@@ -112,23 +134,57 @@ void Peer(Board& b, const engine::render::Texture2D& picture) {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    WriteAndSync((b.dir / "peer.png").string(), out.data(), out.size());
-    const std::string json = JsonHelper::ToJson(b.ids, true);
-    WriteAndSync((b.dir / "peer.json").string(), json.data(), json.size());
+    WriteAndSync(b.dir / "peer.png", out.data(), out.size());
+    progress.join();
 }
 
-void BM_LeaveOurs(benchmark::State& state) {
-    Board& b = TheBoard();
-    for (auto _ : state) Ours(b);
-}
-BENCHMARK(BM_LeaveOurs)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Every pair's times in milliseconds, ours and the peer's.
+struct Pairs {
+    std::vector<double> ours, peer, ratio;
+};
 
-void BM_LeavePeer(benchmark::State& state) {
+Pairs& ThePairs() {
+    static Pairs pairs;
+    return pairs;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return -1.0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+// One iteration is one leave of ours and one of the peer; the iteration's time is ours.
+void BM_Leave(benchmark::State& state) {
     Board& b = TheBoard();
     const auto picture = BoardSnapshot::Render({b.base});
-    for (auto _ : state) Peer(b, *picture);
+    Pairs& pairs = ThePairs();
+    bool oursFirst = pairs.ours.size() % 2 == 0;
+    for (auto _ : state) {
+        using Clock = std::chrono::steady_clock;
+        double oursMs = 0.0, peerMs = 0.0;
+        auto time = [](auto&& work) {
+            const auto start = Clock::now();
+            work();
+            return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        };
+        if (oursFirst) {
+            oursMs = time([&] { Ours(b); });
+            peerMs = time([&] { Peer(b, *picture); });
+        } else {
+            peerMs = time([&] { Peer(b, *picture); });
+            oursMs = time([&] { Ours(b); });
+        }
+        oursFirst = !oursFirst;
+        pairs.ours.push_back(oursMs);
+        pairs.peer.push_back(peerMs);
+        pairs.ratio.push_back(oursMs / peerMs);
+        state.SetIterationTime(oursMs / 1000.0);
+    }
+    state.counters["peer_ms"] = Median(pairs.peer);
 }
-BENCHMARK(BM_LeavePeer)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Leave)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 
 bool SidesAgree() {
     Board& b = TheBoard();
@@ -152,8 +208,10 @@ int main(int argc, char** argv) {
     bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double ours = reporter.MedianMs("BM_LeaveOurs"), peer = reporter.MedianMs("BM_LeavePeer");
-    std::printf("bynumber_leave ours_ms=%.2f peer_ms=%.2f ratio=%.3f\n", ours, peer,
-                bynumber_bench::Ratio(ours, peer));
+    const Pairs& pairs = ThePairs();
+    const double ours = Median(pairs.ours), peer = Median(pairs.peer);
+    std::printf("bynumber_leave ours_ms=%.2f peer_ms=%.2f ratio=%.3f pair_ratio=%.3f pairs=%zu\n",
+                ours, peer, bynumber_bench::Ratio(ours, peer), Median(pairs.ratio),
+                pairs.ours.size());
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "color_by_number/mode/ProgressWriter.h"
 
-#include <algorithm>
+#include <array>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -33,34 +34,65 @@ private:
     std::thread m_thread;
 };
 
-// How many rows of the picture, from the top, are drawn: the drawing thread publishes them,
-// the encoder waits for them. Reading rows after Wait returns is safe: the lock orders the
-// drawing before it.
-class DrawnRows {
+// The picture's bands, each drawn once by whichever thread claims it first: a helper draws
+// them in order, and the encoder draws the next unclaimed one itself when the rows it needs are
+// not drawn yet, so a helper the system is slow to run never holds the encoder up. The lock
+// orders each band's drawing before the encoder reads its rows.
+class BandClaims {
 public:
-    void Publish(int rows) {
+    BandClaims(const BoardSnapshot::BandPlan& plan, engine::render::Texture2D& target)
+        : m_plan(plan), m_target(target), m_side(target.width()) {}
+
+    // Claims and draws the next band; false when every band is claimed.
+    bool DrawNext() {
+        const int band = m_next.fetch_add(1);
+        if (band >= BoardSnapshot::kBands) return false;
+        try {
+            BoardSnapshot::DrawBand(m_plan, band, m_target);
+        } catch (...) {
+            // The band stays as cleared; the rest of the thumbnail is still written.
+            m_failed = true;
+        }
         {
             std::lock_guard lock(m_mutex);
-            m_rows = std::max(m_rows, rows);
+            m_done[std::size_t(band)] = true;
+            while (m_ready < BoardSnapshot::kBands && m_done[std::size_t(m_ready)]) ++m_ready;
         }
         m_changed.notify_all();
+        return true;
     }
-    void Wait(int rows) {
+    void DrawAll() {
+        while (DrawNext()) {
+        }
+    }
+    // Returns once the top rows are drawn, drawing bands itself while any are unclaimed.
+    void NeedRows(int rows) {
+        while (true) {
+            {
+                std::lock_guard lock(m_mutex);
+                if (ReadyRows() >= rows) return;
+            }
+            if (!DrawNext()) break;
+        }
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_rows >= rows; });
+        m_changed.wait(lock, [&] { return ReadyRows() >= rows; });
     }
+    bool Failed() const { return m_failed; }
 
 private:
+    int ReadyRows() const {
+        return m_ready == 0 ? 0 : BoardSnapshot::BandEnd(m_ready - 1, m_side);
+    }
+
+    const BoardSnapshot::BandPlan& m_plan;
+    engine::render::Texture2D& m_target;
+    const int m_side;
+    std::atomic<int> m_next{0};
+    std::atomic<bool> m_failed{false};
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    int m_rows = 0;
-};
-
-// Lets the encoder run to its end however the drawing scope is left, so the join never waits
-// for rows that will not come.
-struct ReleaseAllRows {
-    DrawnRows& rows;
-    ~ReleaseAllRows() { rows.Publish(BoardSnapshot::kSide); }
+    std::array<bool, BoardSnapshot::kBands> m_done{};
+    int m_ready = 0;  // bands done from the top
 };
 
 }  // namespace
@@ -73,39 +105,45 @@ ProgressWriter::Result ProgressWriter::Write(const std::vector<engine::ui::Graph
     target.Clear({1, 1, 1, 1});
     const engine::render::Texture2D& picture = target.ColorBuffer();
     Result result;
-    DrawnRows drawn;
+    // Placing reads the scene, so it is done here; the bands are then drawn from the plan.
+    const auto plan = BoardSnapshot::PlanBands(layers, BoardSnapshot::kSide);
+    BandClaims bands(*plan, target.ColorBuffer());
     {
-        // The encoder takes the rows top first as soon as their band is drawn. Without a thread
-        // (the system has none to give) it runs here once the picture is drawn.
-        auto encode = [&picture, &thumbnailPath, &result, &drawn] {
-            result.thumbnailSaved = BoardSnapshot::WritePng(
-                picture, thumbnailPath, result.error, [&drawn](int rows) { drawn.Wait(rows); });
-        };
-        std::optional<JoinedThread> encoder;
-        try {
-            encoder.emplace(encode);
-        } catch (const std::system_error&) {
-            encoder.reset();
-        }
-        {
-            ReleaseAllRows release{drawn};
-            // Drawing reads the scene, so it stays on this thread.
-            BoardSnapshot::DrawInBands(layers, target.ColorBuffer(),
-                                       [&drawn](int rows) { drawn.Publish(rows); });
-        }
         // The store is written once: setting a changed value saves it, and an unchanged one
-        // is flushed as it is.
-        const std::string progress = JsonHelper::ToJson(ids, true);
-        if (engine::prefs::Prefs::GetText(progressKey) == progress) {
-            engine::prefs::Prefs::Save();
+        // is flushed as it is. The store may be used from any thread, and is written from the
+        // start so its sync does not wait beside the thumbnail's at the end.
+        auto store = [&progressKey, &ids] {
+            const std::string progress = JsonHelper::ToJson(ids, true);
+            if (engine::prefs::Prefs::GetText(progressKey) == progress) {
+                engine::prefs::Prefs::Save();
+            } else {
+                engine::prefs::Prefs::SetString(progressKey, progress);
+            }
+        };
+        auto start = [](std::optional<JoinedThread>& thread, auto&& body) {
+            try {
+                thread.emplace(body);
+            } catch (const std::system_error&) {
+                // The system has no thread to give: the work is done here.
+                thread.reset();
+            }
+        };
+        std::optional<JoinedThread> drawer, storer;
+        start(drawer, [&bands] { bands.DrawAll(); });
+        start(storer, store);
+        // This thread encodes the rows top first as their bands are drawn, and writes the PNG.
+        result.thumbnailSaved = BoardSnapshot::WritePng(
+            picture, thumbnailPath, result.error, [&bands](int rows) { bands.NeedRows(rows); });
+        bands.DrawAll();
+        if (storer) {
+            storer->Join();
         } else {
-            engine::prefs::Prefs::SetString(progressKey, progress);
+            store();
         }
-        if (encoder) {
-            encoder->Join();
-        } else {
-            encode();
-        }
+    }
+    if (bands.Failed() && result.thumbnailSaved) {
+        result.thumbnailSaved = false;
+        result.error = "part of the picture could not be drawn";
     }
     return result;
 }

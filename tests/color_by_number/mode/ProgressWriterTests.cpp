@@ -3,6 +3,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "color_by_number/board/CustomImage.h"
@@ -104,8 +105,19 @@ TEST_F(ProgressWriterTest, TheThumbnailDrawnInBandsIsThePictureDrawnAtOnce) {
     banded.Fill({255, 255, 255, 255});
     std::vector<int> finished;
     BoardSnapshot::DrawInBands({base, highlight}, banded, [&](int rows) { finished.push_back(rows); });
-    EXPECT_EQ(finished, (std::vector<int>{64, 128, 192, 256, 320, 384, 448, 512}));
+    EXPECT_EQ(finished, (std::vector<int>{16, 40, 80, 136, 208, 296, 400, 512}));
     ASSERT_EQ(banded.GetPixels32(), atOnce->GetPixels32());
+
+    // The bands drawn at once on two threads, the bottom ones first, give the same pixels.
+    const auto plan = BoardSnapshot::PlanBands({base, highlight});
+    engine::render::Texture2D together(BoardSnapshot::kSide, BoardSnapshot::kSide);
+    together.Fill({255, 255, 255, 255});
+    std::thread odd([&] {
+        for (int b = BoardSnapshot::kBands - 1; b >= 0; b -= 2) BoardSnapshot::DrawBand(*plan, b, together);
+    });
+    for (int b = BoardSnapshot::kBands - 2; b >= 0; b -= 2) BoardSnapshot::DrawBand(*plan, b, together);
+    odd.join();
+    ASSERT_EQ(together.GetPixels32(), atOnce->GetPixels32());
 
     // The file holds the same pixels, top row first.
     const std::string path = folder / "banded.png";
@@ -123,6 +135,59 @@ TEST_F(ProgressWriterTest, TheThumbnailDrawnInBandsIsThePictureDrawnAtOnce) {
         }
     }
     EXPECT_EQ(differing, 0);
+}
+
+// The picture stays placed between leaves: what the child paints in between, and a picture that
+// moved or changed its shapes, still show in the next thumbnail.
+TEST_F(ProgressWriterTest, EachLeaveDrawsThePictureAsItIsThen) {
+    auto draw = [&] {
+        engine::render::Texture2D banded(BoardSnapshot::kSide, BoardSnapshot::kSide);
+        banded.Fill({255, 255, 255, 255});
+        BoardSnapshot::DrawInBands({base}, banded, {});
+        return banded.GetPixels32();
+    };
+    auto level = std::make_shared<ShapesData>(*base->level());
+    base->SetLevel(level);
+    const auto before = draw();
+    ASSERT_EQ(before, BoardSnapshot::Render({base})->GetPixels32());
+
+    // Number 2 painted in place, as a tap paints it.
+    level->shapes[1].Colored = true;
+    base->RecolorShape(1);
+    const auto painted = draw();
+    EXPECT_NE(painted, before);
+    EXPECT_EQ(painted, BoardSnapshot::Render({base})->GetPixels32());
+
+    // A plan still held keeps the picture it was made of when the picture is painted and
+    // planned again.
+    auto drawPlan = [](const BoardSnapshot::BandPlan& plan) {
+        engine::render::Texture2D texture(BoardSnapshot::kSide, BoardSnapshot::kSide);
+        texture.Fill({255, 255, 255, 255});
+        for (int b = 0; b < BoardSnapshot::kBands; ++b) BoardSnapshot::DrawBand(plan, b, texture);
+        return texture.GetPixels32();
+    };
+    const auto held = BoardSnapshot::PlanBands({base});
+    level->shapes[1].Colored = false;
+    base->RecolorShape(1);
+    const auto again = BoardSnapshot::PlanBands({base});
+    EXPECT_EQ(drawPlan(*held), painted);
+    EXPECT_EQ(drawPlan(*again), before);
+    level->shapes[1].Colored = true;
+    base->RecolorShape(1);
+
+    // Another picture with the same number of corners: number 1 moved to the right.
+    auto moved = std::make_shared<ShapesData>(*level);
+    moved->shapes[0] = BoxShape(0, 0, 20, 0, 50, 50);
+    moved->shapes[0].Colored = true;
+    base->SetLevel(moved);
+    const auto afterMove = draw();
+    EXPECT_NE(afterMove, painted);
+    EXPECT_EQ(afterMove, BoardSnapshot::Render({base})->GetPixels32());
+
+    // The board resized on screen: the same mesh maps differently onto the thumbnail.
+    base->rectTransform()->SetSizeDelta({80, 100});
+    const auto resized = draw();
+    EXPECT_EQ(resized, BoardSnapshot::Render({base})->GetPixels32());
 }
 
 TEST_F(ProgressWriterTest, AThumbnailThatCannotBeWrittenKeepsTheProgress) {
