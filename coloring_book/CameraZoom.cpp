@@ -1,7 +1,5 @@
 #include "coloring_book/CameraZoom.h"
 
-#include <cmath>
-
 #include "app_shell/camera/ViewZoom.h"
 #include "coloring_book/CameraDrag.h"
 #include "coloring_book/DrawManager.h"
@@ -93,22 +91,17 @@ void CameraZoom::Update() {
         pinch.twoTouchesOrMoreDetected = isCameraZooming = false;
         return;
     }
-    // A resting palm is not one of the pinching fingers: a pinch needs two that move.
-    const auto& active = m_rest.active();
-    if (active.size() < 2) {
-        pinch.twoTouchesOrMoreDetected = isCameraZooming = false;
-    } else {
-        // Two fingers down hold the drag; they pinch once both have moved.
-        zoomStartedBefore = isCameraZooming = true;
-        firstTouchPosition = active[0].position;
-        secondTouchPosition = active[1].position;
-        if (m_rest.HasMoved(active[0].fingerId) && m_rest.HasMoved(active[1].fingerId)) {
-            offset = pinch.Update(active);
-            if (offset != 0.0f && std::isfinite(offset)) currentOrthographicSize += offset * factor;
-        } else {
-            pinch.twoTouchesOrMoreDetected = false;
-        }
+    // A resting palm is not one of the pinching fingers: a pinch needs two that move. Two
+    // fingers down hold the drag.
+    const PinchGesture::Frame fingers = pinch.Step(m_rest);
+    isCameraZooming = fingers.twoDown;
+    if (fingers.twoDown) {
+        zoomStartedBefore = true;
+        firstTouchPosition = m_rest.active()[0].position;
+        secondTouchPosition = m_rest.active()[1].position;
     }
+    offset = fingers.offset;
+    if (offset != 0.0f) currentOrthographicSize += offset * factor;
     if (enableWheelZoom) {
         const float wheel = Input::GetAxis("Mouse ScrollWheel");
         if (wheel > 0.0f) ZoomIn(zoomInOutValue);

@@ -1,7 +1,5 @@
 #include "glow/GlowCameraZoom.h"
 
-#include <cmath>
-
 #include "app_shell/camera/ViewZoom.h"
 #include "glow/GlowCameraDrag.h"
 #include "glow/Painter.h"
@@ -72,24 +70,17 @@ void GlowCameraZoom::Update() {
         pinch.twoTouchesOrMoreDetected = isCameraZooming = false;
         return;
     }
-    const auto& active = m_rest.active();
-    if (active.size() < 2) {
-        pinch.twoTouchesOrMoreDetected = isCameraZooming = false;
-    } else {
-        zoomStartedBefore = isCameraZooming = true;
-        if (m_rest.HasMoved(active[0].fingerId) && m_rest.HasMoved(active[1].fingerId)) {
-            // A pinch is the zoom mode: the stroke under the first finger closes and the strip
-            // lets go of its color until a tool or a color is picked.
-            if (!painter->isZomming) {
-                painter->isZomming = true;
-                painter->DesactivateAllColors();
-            }
-            offset = pinch.Update(active);
-            if (offset != 0.0f && std::isfinite(offset)) currentOrthographicSize += offset * factor;
-        } else {
-            pinch.twoTouchesOrMoreDetected = false;
-        }
+    const PinchGesture::Frame fingers = pinch.Step(m_rest);
+    isCameraZooming = fingers.twoDown;
+    if (fingers.twoDown) zoomStartedBefore = true;
+    // A pinch is the zoom mode: the stroke under the first finger closes and the strip lets go
+    // of its color until a tool or a color is picked.
+    if (fingers.pinching && !painter->isZomming) {
+        painter->isZomming = true;
+        painter->DesactivateAllColors();
     }
+    offset = fingers.offset;
+    if (offset != 0.0f) currentOrthographicSize += offset * factor;
     if (enableWheelZoom) {
         const float wheel = Input::GetAxis("Mouse ScrollWheel");
         if (wheel > 0.0f) ZoomIn(zoomInOutValue);

@@ -26,4 +26,19 @@ float PinchGesture::Update(const std::vector<engine::input::Touch>& active) {
     return offset;
 }
 
+PinchGesture::Frame PinchGesture::Step(const RestingTouches& rest) {
+    const auto& active = rest.active();
+    Frame frame;
+    frame.twoDown = active.size() >= 2;
+    frame.pinching =
+        frame.twoDown && rest.HasMoved(active[0].fingerId) && rest.HasMoved(active[1].fingerId);
+    if (!frame.pinching) {
+        twoTouchesOrMoreDetected = false;
+        return frame;
+    }
+    const float offset = Update(active);
+    frame.offset = std::isfinite(offset) ? offset : 0.0f;
+    return frame;
+}
+
 }  // namespace colorwood

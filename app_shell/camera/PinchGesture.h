@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app_shell/camera/RestingTouches.h"
 #include "platform/input/Input.h"
 
 namespace colorwood {
@@ -23,6 +24,16 @@ public:
     // before the re-base: positive when the fingers close (zoom out), negative when they spread
     // (zoom in), 0 on a pinch's first frame and without a pinch.
     float Update(const std::vector<engine::input::Touch>& active);
+
+    // One frame of a zoom's fingers, read from the touches rest has not set aside as resting.
+    struct Frame {
+        bool twoDown = false;   // two or more active fingers: they hold the drag
+        bool pinching = false;  // both of the first two have moved: they pinch
+        float offset = 0.0f;    // what Update measured while pinching (finite), else 0
+    };
+    // Two active fingers pinch only once both have moved; until then (and with fewer than two)
+    // the pinch starts afresh, so its first frame is again only the base.
+    Frame Step(const RestingTouches& rest);
     void Reset();
 };
 

@@ -33,5 +33,33 @@ TEST(PinchGesture, LiftingAFingerEndsThePinchAndTheNextOneReBases) {
     EXPECT_FLOAT_EQ(pinch.Update(Two(290)), 10.0f);
 }
 
+TEST(PinchGesture, TwoFingersHoldTheDragAndPinchOnlyOnceBothHaveMoved) {
+    using engine::input::TouchPhase;
+    RestingTouches rest(20.0f);
+    PinchGesture pinch;
+    auto frame = [&](float x0, float x1, TouchPhase phase) {
+        rest.Update({Touch{0, {x0, 300}, {}, phase}, Touch{1, {x1, 300}, {}, phase}});
+        return pinch.Step(rest);
+    };
+    PinchGesture::Frame f = frame(100, 300, TouchPhase::Began);
+    EXPECT_TRUE(f.twoDown);
+    EXPECT_FALSE(f.pinching) << "neither finger has moved";
+    f = frame(90, 310, TouchPhase::Moved);
+    EXPECT_TRUE(f.twoDown);
+    EXPECT_FALSE(f.pinching) << "both have moved less than the travel";
+    EXPECT_FLOAT_EQ(f.offset, 0.0f);
+    f = frame(80, 320, TouchPhase::Moved);
+    EXPECT_TRUE(f.pinching);
+    EXPECT_FLOAT_EQ(f.offset, 0.0f) << "the pinch's first frame is only its base";
+    f = frame(70, 330, TouchPhase::Moved);
+    EXPECT_FLOAT_EQ(f.offset, -20.0f) << "spreading zooms in";
+    rest.Update({Touch{0, {70, 300}, {}, TouchPhase::Moved}});
+    f = pinch.Step(rest);
+    EXPECT_FALSE(f.twoDown);
+    EXPECT_FALSE(f.pinching);
+    EXPECT_FLOAT_EQ(f.offset, 0.0f);
+    EXPECT_FALSE(pinch.twoTouchesOrMoreDetected) << "the next pinch starts afresh";
+}
+
 }  // namespace
 }  // namespace colorwood
