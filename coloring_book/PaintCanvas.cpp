@@ -78,6 +78,7 @@ void PaintCanvas::Close() {
     m_regionsComputed = 0;
     m_width = m_height = 0;
     m_stamps = StampPainter();
+    m_stampModeVersion = 0;
 }
 
 void PaintCanvas::Clear() {
@@ -229,8 +230,11 @@ void PaintCanvas::Stamp(float x, float y, float size) {
     if (box.IsEmpty()) return;
     const float half = size * 0.5f;
     // Set only when it differs: any change of the material makes the stamp path read its
-    // settings again.
-    if (m_paint.GetInt("_PaintMode") != PaintShader::Stamp) m_paint.SetInt("_PaintMode", PaintShader::Stamp);
+    // settings again. Looked up only when the material has changed since the last stamp.
+    if (m_paint.version() != m_stampModeVersion) {
+        if (m_paint.GetInt("_PaintMode") != PaintShader::Stamp) m_paint.SetInt("_PaintMode", PaintShader::Stamp);
+        m_stampModeVersion = m_paint.version();
+    }
     if (m_stamps.Stamp(m_paint, m_drawRenderer->ColorBuffer(), x, y, size, box)) return;
     const auto quad = engine::render::Mesh::Quad({x - half, y - half, size, size});
     engine::render::Graphics::DrawMeshNow(quad, engine::core::Matrix4x4::Identity(), m_paint, *m_drawRenderer, box);

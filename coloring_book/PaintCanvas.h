@@ -99,6 +99,7 @@ private:
     TelvaDrawing::FloodFill::RegionBounds m_backgroundBox;  // the box of _TestTex's region
     engine::render::Material m_paint;
     StampPainter m_stamps;
+    std::uint64_t m_stampModeVersion = 0;  // the material's version when it was last seen in stamp mode
     MaskChoice m_choice = MaskChoice::White;
     int m_regionsComputed = 0;
 };

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
+#include <utility>
 
+#include "coloring_book/BrushRim.h"
 #include "coloring_book/PaintShader.h"
 #include "platform/render/Material.h"
 #include "platform/render/Rasterizer.h"
@@ -36,29 +39,31 @@ inline Color32 Over(std::uint8_t r, std::uint8_t g, std::uint8_t b, int a, Color
 // Four pixels at once: lanes of 16 bits hold their channels, so the same blending runs on all
 // sixteen together (the compiler's vector types, which both our compilers and the browser's
 // understand). floor(y / 255) is (y + 1 + (y >> 8)) >> 8 for every y a blend can reach.
+using engine::render::span::F32x4;
+using engine::render::span::I32x4;
 using engine::render::span::U16x8;
 using engine::render::span::U8x16;
 
 inline U16x8 Blend(U16x8 s, U16x8 d, U16x8 a) {
-    const U16x8 sum = s * a + d * (255 - a) + 127;
+    // s * a + d * (255 - a) + 127 with one multiplication; the lanes wrap in between but not
+    // at the end.
+    const U16x8 sum = (d << 8) - d + (s - d) * a + 127;
     return (sum + 1 + (sum >> 8)) >> 8;
 }
 
 // Over() for the four pixels at `at`, of source s (two pixels' lanes, alpha 255) and the four
-// alphas in the bytes of `alphas` (the first pixel's lowest).
-inline void OverFour(Color32* at, U16x8 s, std::uint32_t alphas) {
+// alphas (0..255) in the lanes of `alphas`. Each alpha is put in both halves of its lane, then
+// the lanes repeated, so that every pixel's four channels meet their alpha.
+inline void OverFour(Color32* at, U16x8 s, I32x4 alphas) {
     U8x16 bytes;
     std::memcpy(&bytes, at, sizeof bytes);
     const U8x16 zero{};
     const U16x8 d0 = (U16x8)__builtin_shufflevector(bytes, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
     const U16x8 d1 =
         (U16x8)__builtin_shufflevector(bytes, zero, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
-    const auto a0 = static_cast<std::uint16_t>(alphas & 255u);
-    const auto a1 = static_cast<std::uint16_t>((alphas >> 8) & 255u);
-    const auto a2 = static_cast<std::uint16_t>((alphas >> 16) & 255u);
-    const auto a3 = static_cast<std::uint16_t>(alphas >> 24);
-    const U8x16 q0 = (U8x16)Blend(s, d0, U16x8{a0, a0, a0, a0, a1, a1, a1, a1});
-    const U8x16 q1 = (U8x16)Blend(s, d1, U16x8{a2, a2, a2, a2, a3, a3, a3, a3});
+    const I32x4 twice = alphas | (alphas << 16);
+    const U8x16 q0 = (U8x16)Blend(s, d0, (U16x8)__builtin_shufflevector(twice, twice, 0, 0, 1, 1));
+    const U8x16 q1 = (U8x16)Blend(s, d1, (U16x8)__builtin_shufflevector(twice, twice, 2, 2, 3, 3));
     // Every lane is at most 255: its low byte is the channel.
     bytes = __builtin_shufflevector(q0, q1, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
     std::memcpy(static_cast<void*>(at), &bytes, sizeof bytes);
@@ -118,104 +123,18 @@ inline int Alpha(int region, float coverage, float paintA, bool opaque) {
     return Rasterizer::ToByte(std::clamp(paintA * (static_cast<float>(region) / 255.0f * coverage), 0.0f, 1.0f));
 }
 
-// The squared distances from the stamp's centre (in half-sides) where the shader's rim
-// starts and ends: sqrt(d2) <= 0.8 exactly when d2 <= kInner, and sqrt(d2) < 1 exactly when
-// d2 < kOuter, found on the floats themselves so that no pixel is put on the wrong side.
-float LargestWithRootAtMost(float limit) {
-    float d = limit * limit;
-    while (std::sqrt(d) > limit) d = std::nextafter(d, 0.0f);
-    while (std::sqrt(std::nextafter(d, 2.0f)) <= limit) d = std::nextafter(d, 2.0f);
-    return d;
-}
-const float kInner = LargestWithRootAtMost(0.8f);
-const float kOuter = std::nextafter(LargestWithRootAtMost(std::nextafter(1.0f, 0.0f)), 2.0f);
+using brush_rim::kInner;
+using brush_rim::kOuter;
+inline float BrushCoverage(float d2) { return brush_rim::Coverage(d2); }
 
-// The brush's coverage at squared distance d2 (in half-sides) from the stamp's centre, on its
-// rim (kInner < d2 < kOuter), where PaintShader::SoftRim is the plain smooth step.
-inline float RimCoverage(float d2) {
-    const float t = (std::sqrt(d2) - 0.8f) / 0.2f;
-    return 1.0f - t * t * (3.0f - 2.0f * t);
-}
-
-// UnitToByte(RimCoverage(d2)) by table, without the square root: on the rim that byte falls
-// by one at 255 distances, never rises, and two falls lie more than 9e-4 apart. The table
-// splits the rim's squared distances by the high bits of their floats into steps of less
-// than 6.2e-5; a step holds its first distance's byte and the distance where it falls by one
-// (beyond the step when it does not).
-class RimAlphas {
-public:
-    static const RimAlphas& Get() {
-        static const RimAlphas table;
-        return table;
-    }
-    std::uint8_t operator()(float d2) const {
-        const std::size_t step = Step(d2);
-        return static_cast<std::uint8_t>(m_first[step] - (d2 >= m_fall[step] ? 1 : 0));
-    }
-
-private:
-    static constexpr int kShift = 10;
-    static std::uint32_t Bits(float f) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &f, sizeof bits);
-        return bits;
-    }
-    static float Float(std::uint32_t bits) {
-        float f;
-        std::memcpy(&f, &bits, sizeof f);
-        return f;
-    }
-    static std::uint8_t Exact(float d2) { return UnitToByte(RimCoverage(d2)); }
-    static std::uint32_t Base() { return Bits(0.64f) >> kShift; }
-    static std::size_t Step(float d2) { return (Bits(d2) >> kShift) - Base(); }
-    RimAlphas() {
-        const std::uint32_t steps = (Bits(1.0f) >> kShift) - Base();
-        m_first.resize(steps);
-        m_fall.resize(steps);
-        for (std::uint32_t s = 0; s < steps; ++s) {
-            std::uint32_t lo = (Base() + s) << kShift;
-            std::uint32_t hi = ((Base() + s + 1) << kShift) - 1;
-            const std::uint8_t first = Exact(Float(lo));
-            m_first[s] = first;
-            m_fall[s] = 2.0f;  // beyond every distance of the rim
-            if (Exact(Float(hi)) == first) continue;
-            // The first distance of the step with the lower byte.
-            while (lo < hi) {
-                const std::uint32_t mid = lo + (hi - lo) / 2;
-                if (Exact(Float(mid)) == first) {
-                    lo = mid + 1;
-                } else {
-                    hi = mid;
-                }
-            }
-            m_fall[s] = Float(lo);
-        }
-    }
-    std::vector<std::uint8_t> m_first;
-    std::vector<float> m_fall;
-};
-
-// The first index of the interval of in() that holds `centre` (in() is true there), found
-// from the guess `from` (at most centre), never below `least`.
-template <typename In>
-std::size_t LeftEdge(std::size_t from, std::size_t centre, std::size_t least, const In& in) {
-    if (in(from)) {
-        while (from > least && in(from - 1)) --from;
-    } else {
-        while (from < centre && !in(from)) ++from;
-    }
-    return from;
-}
-// The end of that interval (one past its last index), from the guess `from` (above centre),
-// never above `most`.
-template <typename In>
-std::size_t RightEdge(std::size_t from, std::size_t centre, std::size_t most, const In& in) {
-    if (in(from - 1)) {
-        while (from < most && in(from)) ++from;
-    } else {
-        while (from > centre + 1 && !in(from - 1)) --from;
-    }
-    return from;
+// The four alpha bytes of `alphas` (the first pixel's lowest) in the lanes of a vector.
+inline I32x4 Lanes(std::uint32_t alphas) {
+    // Made as a vector with the word in its first lane (one move) rather than written over a
+    // vector in memory, which a compiler does by two stores that the next load must wait for.
+    const U8x16 bytes = (U8x16)(I32x4{static_cast<std::int32_t>(alphas), 0, 0, 0});
+    const U8x16 zero{};
+    const U8x16 words = __builtin_shufflevector(bytes, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+    return (I32x4)__builtin_shufflevector(words, zero, 0, 1, 16, 17, 2, 3, 18, 19, 4, 5, 20, 21, 6, 7, 22, 23);
 }
 
 }  // namespace
@@ -229,6 +148,17 @@ struct StampPainter::RowPainter {
     Color32* out;
     std::size_t pixels;  // in the picture
     bool opaque;
+    // A plain color's channels for blending (two pixels' lanes) and four pixels of it.
+    U16x8 source{};
+    U8x16 plainFour{};
+
+    RowPainter(const Settings& settings, const Color32* maskPixels, const Color32* linePixels, Color32* outPixels,
+               std::size_t count, bool isOpaque)
+        : st(settings), mask(maskPixels), line(linePixels), out(outPixels), pixels(count), opaque(isOpaque) {
+        const std::uint8_t r = st.byLine[255][0], g = st.byLine[255][1], b = st.byLine[255][2];
+        source = U16x8{r, g, b, 255, r, g, b, 255};
+        plainFour = U8x16{r, g, b, 255, r, g, b, 255, r, g, b, 255, r, g, b, 255};
+    }
 
     static constexpr Color32 kWhite{255, 255, 255, 255};
     static bool IsWhite(Color32 c) {
@@ -245,19 +175,17 @@ struct StampPainter::RowPainter {
         }
     }
 
-    void Colors(std::size_t row, std::size_t lo, std::size_t innerLo, std::size_t innerHi, std::size_t hi,
-                const float* across, float vy2, const std::uint8_t* rimAlpha) const {
-        // The brush's coverage is needed only where the region is partial or the paint
-        // translucent: worked out there.
-        auto coverage = [&](std::size_t i) { return RimCoverage(across[i] + vy2); };
+    // The row's columns [from, to) of a plain color, of the stamp's alpha bytes `alpha` there
+    // (those of an opaque paint in a whole region) and the squared distances across + vy2.
+    void Colors(std::size_t row, std::size_t from, std::size_t to, const std::uint8_t* alpha, const float* across,
+                float vy2) const {
         const Color32 plain{st.byLine[255][0], st.byLine[255][1], st.byLine[255][2], 255};
-        // One pixel of the rim (onRim) or the middle, of alpha fullAlpha where the region is
-        // whole and the paint opaque.
-        auto pixel = [&](std::size_t i, bool onRim, int fullAlpha) {
+        // One pixel. The brush's coverage is needed only where the region is partial or the
+        // paint translucent: worked out there.
+        auto pixel = [&](std::size_t i) {
             const std::size_t at = row + i;
             const Color32 m = mask ? mask[at] : kWhite;
-            const int a = opaque && IsWhite(m) ? fullAlpha
-                                               : Alpha(std::min(m.r, m.a), onRim ? coverage(i) : 1.0f, st.color.a, opaque);
+            const int a = opaque && IsWhite(m) ? alpha[i] : Alpha(std::min(m.r, m.a), BrushCoverage(across[i] + vy2), st.color.a, opaque);
             if (a == 0) return;
             const Color32 l = line ? line[at] : kWhite;
             if (IsWhite(l)) {
@@ -267,67 +195,41 @@ struct StampPainter::RowPainter {
             }
         };
         if (!opaque) {
-            for (std::size_t i = lo; i < hi; ++i) {
-                const bool middle = i >= innerLo && i < innerHi;
-                pixel(i, !middle, middle ? 255 : rimAlpha[i]);
-            }
+            for (std::size_t i = from; i < to; ++i) pixel(i);
             return;
         }
-        // The rim: four pixels at a time where the region is whole and the paper white. Four
-        // alphas of 0 leave their pixels as they are whatever the region (it can only lower
-        // them).
-        const U16x8 source{plain.r, plain.g, plain.b, 255, plain.r, plain.g, plain.b, 255};
-        // A last group of fewer than four gives the pixels past its end an alpha of 0, which
-        // writes them back as they were (rimAlpha has room for three bytes past the row).
-        auto rim = [&](std::size_t i, std::size_t end) {
-            for (; i < end; i += 4) {
-                const std::size_t count = std::min<std::size_t>(4, end - i);
-                const std::size_t at = row + i;
-                if (at + 4 > pixels) {  // the picture's last pixels
-                    for (; i < end; ++i) pixel(i, true, rimAlpha[i]);
-                    return;
-                }
-                std::uint32_t alphas;
-                std::memcpy(&alphas, rimAlpha + i, sizeof alphas);
-                if (count < 4) alphas &= (1u << (8 * count)) - 1u;
-                if (alphas == 0) continue;
-                if ((mask && !FourWhite(mask + at)) || (line && !FourWhite(line + at))) {
-                    for (std::size_t k = i; k < i + count; ++k) pixel(k, true, rimAlpha[k]);
-                } else {
-                    OverFour(out + at, source, alphas);
-                }
-            }
-        };
-        rim(lo, innerLo);
-        // The middle of an opaque stamp, four pixels at a time: where the region is whole the
-        // color times the line art replaces the pixel, where it is empty nothing changes.
-        U8x16 plainFour;
-        for (std::size_t k = 0; k < 16; k += 4) std::memcpy(reinterpret_cast<std::uint8_t*>(&plainFour) + k, &plain, 4);
-        auto middle = [&](std::size_t i) {
-            const std::size_t at = row + i;
-            if (mask && !IsWhite(mask[at])) {
-                pixel(i, false, 255);
-                return;
-            }
-            const Color32 l = line ? line[at] : kWhite;
-            out[at] = IsWhite(l) ? plain : Color32{st.byLine[l.r][0], st.byLine[l.g][1], st.byLine[l.b][2], 255};
-        };
-        std::size_t i = innerLo;
-        for (; i + 4 <= innerHi; i += 4) {
-            const std::size_t at = row + i;
-            if (mask && !FourWhite(mask + at)) {
-                if (FourClear(mask + at)) continue;
-                for (std::size_t k = i; k < i + 4; ++k) pixel(k, false, 255);
-                continue;
-            }
-            if (!line || FourWhite(line + at)) {
+        // Four pixels at a time, in the picture's groups of four (16 bytes on a 16-byte
+        // boundary, so that no access straddles two cache lines): the color stored where all
+        // four alphas are 255, blended by them where some are less, nothing where all are 0.
+        // Lanes outside [from, to) get an alpha of 0, which leaves their pixels as they are. A
+        // group whose region is not whole, whose paper is not white or which reaches past the
+        // picture goes pixel by pixel, and one outside the region is skipped.
+        const auto first = static_cast<std::ptrdiff_t>(from);
+        const auto end = static_cast<std::ptrdiff_t>(to);
+        auto group = [&](std::ptrdiff_t i) {
+            std::uint32_t alphas;
+            std::memcpy(&alphas, alpha + i, sizeof alphas);  // the shape's rows are padded with 0
+            if (i < first) alphas &= ~std::uint32_t{0} << (8 * (first - i));
+            if (i + 4 > end) alphas &= (std::uint32_t{1} << (8 * (end - i))) - 1u;
+            if (alphas == 0) return;
+            const std::size_t at = row + static_cast<std::size_t>(i);
+            auto oneByOne = [&] {
+                for (std::ptrdiff_t k = std::max(i, first); k < std::min(i + 4, end); ++k) pixel(static_cast<std::size_t>(k));
+            };
+            if (at + 4 > pixels) {
+                oneByOne();
+            } else if (mask && !FourWhite(mask + at)) {
+                if (!FourClear(mask + at)) oneByOne();
+            } else if (line && !FourWhite(line + at)) {
+                oneByOne();
+            } else if (alphas == ~std::uint32_t{0}) {
                 std::memcpy(static_cast<void*>(out + at), &plainFour, sizeof plainFour);
             } else {
-                for (std::size_t k = i; k < i + 4; ++k) middle(k);
+                OverFour(out + at, source, Lanes(alphas));
             }
-        }
-        for (; i < innerHi; ++i) middle(i);
-        rim(innerHi, hi);
+        };
+        std::ptrdiff_t i = first - static_cast<std::ptrdiff_t>((row + from) & 3);
+        for (; i < end; i += 4) group(i);
     }
 
     void Glitter(std::size_t row, int px0, int py, std::size_t lo, std::size_t innerLo, std::size_t innerHi,
@@ -379,8 +281,6 @@ struct StampPainter::RowPainter {
         }
     }
 };
-
-std::uint8_t StampPainter::RimAlpha(float d2) { return RimAlphas::Get()(d2); }
 
 bool StampPainter::Refresh(const Material& paint, int width, int height) {
     Settings& st = m_settings;
@@ -455,9 +355,10 @@ bool StampPainter::Stamp(const Material& paint, Texture2D& picture, float x, flo
     if (!(std::fabs(x) < kFar && std::fabs(y) < kFar && size < kFar)) return false;
     if (!StillReadable(st.mask, w, h) || !StillReadable(st.outline, w, h)) return false;
 
-    const float x0 = x - size * 0.5f;
-    const float y0 = y - size * 0.5f;
-    // Pixels whose centres lie in the stamp's square, inside the box and the picture.
+    // The stamp's square, its corner on the nearest eighth of a pixel.
+    const float x0 = StampShapes::Snap(x - size * 0.5f);
+    const float y0 = StampShapes::Snap(y - size * 0.5f);
+    // Pixels whose centres lie in the square, inside the box and the picture.
     const int left = std::max({box.x, 0, static_cast<int>(std::ceil(x0 - 0.5f))});
     const int right = std::min({box.xMax(), w, static_cast<int>(std::ceil(x0 + size - 0.5f))});
     const int bottom = std::max({box.y, 0, static_cast<int>(std::ceil(y0 - 0.5f))});
@@ -467,7 +368,6 @@ bool StampPainter::Stamp(const Material& paint, Texture2D& picture, float x, flo
     if (m_across.size() < columns) {
         m_across.resize(columns);
         m_coverage.resize(columns);
-        m_rimAlpha.resize(columns + 3);
     }
     // The horizontal distance from the centre of every column, worked out once per stamp.
     for (int px = left; px < right; ++px) {
@@ -481,64 +381,73 @@ bool StampPainter::Stamp(const Material& paint, Texture2D& picture, float x, flo
     const bool opaque = st.color.a >= 1.0f;
     const float* across = m_across.data();
     float* coverage = m_coverage.data();
-    std::uint8_t* rimAlpha = m_rimAlpha.data();
-
-    const RimAlphas& rimAlphas = RimAlphas::Get();
     const RowPainter painter{st, mask, line, out, stride * static_cast<std::size_t>(h), opaque};
-    // The column nearest the stamp's centre, inside the box: every row's span holds it.
-    const std::size_t centre = static_cast<std::size_t>(
-        std::clamp(static_cast<int>(std::lround(x - 0.5f)) - left, 0, static_cast<int>(columns) - 1));
-    std::size_t lo = centre;
-    std::size_t hi = centre + 1;
-    std::size_t middleLo = centre;
-    std::size_t middleHi = centre + 1;
-    for (int py = bottom; py < top; ++py) {
+    auto vyOf = [&](int py) {
         const float vy = (static_cast<float>(py) + 0.5f - y0) / size * 2.0f - 1.0f;
-        const float vy2 = vy * vy;
+        return vy * vy;
+    };
+
+    if (st.source == Source::Colors) {
+        // A plain color draws from the stamp's shape: every row's span of alphas not 0, inside
+        // the box.
+        const StampShapes::Shape shape = m_shapes.Get(x0, y0, size);
+        const int skipped = left - shape.left;  // columns of the square left of the box
+        for (int py = bottom; py < top; ++py) {
+            const StampShapes::Span span = shape.spans[py - shape.bottom];
+            const int from = std::max(span.first - skipped, 0);
+            const int to = std::clamp(span.end - skipped, 0, static_cast<int>(columns));
+            if (from >= to) continue;
+            const std::uint8_t* alpha =
+                shape.alpha + static_cast<std::size_t>(py - shape.bottom) * shape.stride + static_cast<std::size_t>(skipped);
+            painter.Colors(static_cast<std::size_t>(py) * stride + static_cast<std::size_t>(left), static_cast<std::size_t>(from),
+                           static_cast<std::size_t>(to), alpha, across, vyOf(py));
+        }
+        picture.MarkChanged();
+        return true;
+    }
+
+    // Glitter and patterns work out the brush's coverage row by row.
+    const float half = size * 0.5f;
+    // Where the stamp's centre lies in column units (column i's pixel centre is at i).
+    const float centre = x0 + half - 0.5f - static_cast<float>(left);
+    // The columns from the first whose centre is at most `reach` (in half-sides) left of the
+    // stamp's centre on a row to the last whose centre is at most `reach` right of it, as
+    // [first, end), before the margins that keep the float arithmetic here from putting a
+    // column on the wrong side (the exact test is each pixel's own), clamped to the stamp.
+    const float last = static_cast<float>(columns);
+    auto columnsWithin = [&](float reach, float firstMargin, float endMargin) {
+        const float first = std::floor(centre - reach * half) + firstMargin;
+        const float end = std::floor(centre + reach * half) + 1.0f + endMargin;
+        return std::pair{static_cast<std::size_t>(std::clamp(first, 0.0f, last)),
+                         static_cast<std::size_t>(std::clamp(end, 0.0f, last))};
+    };
+    for (int py = bottom; py < top; ++py) {
+        const float vy2 = vyOf(py);
         if (!(vy2 < kOuter)) continue;  // the whole row lies outside the circle
-        // The row's span of the circle (the brush covers nothing outside it) and, inside
-        // that, the span of the full-strength middle; the soft rim lies between them.
-        // Both are intervals around the column nearest the centre, and change little from
-        // row to row, so each edge is moved from where it was on the row before.
-        const auto inCircle = [&](std::size_t i) { return across[i] + vy2 < kOuter; };
-        const auto inMiddle = [&](std::size_t i) { return across[i] + vy2 <= kInner; };
-        if (!inCircle(centre)) continue;
-        lo = LeftEdge(std::min(lo, centre), centre, 0, inCircle);
-        hi = RightEdge(std::clamp(hi, centre + 1, columns), centre, columns, inCircle);
-        std::size_t innerLo = centre + 1;
-        std::size_t innerHi = centre + 1;
-        if (inMiddle(centre)) {
-            innerLo = middleLo = LeftEdge(std::clamp(middleLo, lo, centre), centre, lo, inMiddle);
-            innerHi = middleHi = RightEdge(std::clamp(middleHi, centre + 1, hi), centre, hi, inMiddle);
-        } else {
-            // No full-strength middle on this row: it is all rim.
-            innerLo = innerHi = hi;
+        // The row's span of the circle, a column wider on each side than it is (the brush
+        // covers nothing outside it), and inside that the full-strength middle, a column
+        // inside it on each side; the soft rim lies between them, where every pixel's own
+        // distance decides.
+        const auto [lo, hi] = columnsWithin(std::sqrt(kOuter - vy2), -1.0f, 1.0f);
+        std::size_t innerLo = hi;
+        std::size_t innerHi = hi;
+        if (vy2 < kInner) {
+            std::tie(innerLo, innerHi) = columnsWithin(std::sqrt(kInner - vy2), 2.0f, -1.0f);
+            innerLo = std::max(lo, innerLo);
+            innerHi = std::min(hi, innerHi);
+            if (innerLo >= innerHi) innerLo = innerHi = hi;  // no full-strength middle on this row
         }
         const std::size_t row = static_cast<std::size_t>(py) * stride + static_cast<std::size_t>(left);
-        const int px0 = left;
-        if (st.source == Source::Colors) {
-            // The rim's alpha bytes (those of a whole region and an opaque paint) by table.
-            for (std::size_t i = lo; i < innerLo; ++i) rimAlpha[i] = rimAlphas(across[i] + vy2);
-            for (std::size_t i = innerHi; i < hi; ++i) rimAlpha[i] = rimAlphas(across[i] + vy2);
-            painter.Colors(row, lo, innerLo, innerHi, hi, across, vy2, rimAlpha);
-            continue;
-        }
-        // One pass without branches for each side of the rim (vector loops).
+        // One pass without branches for each side of the rim (a vector loop).
         auto rim = [vy2](const float* __restrict from, const float* to, float* __restrict into) {
-            for (; from < to; ++from, ++into) *into = RimCoverage(*from + vy2);
+            for (; from < to; ++from, ++into) *into = BrushCoverage(*from + vy2);
         };
         rim(across + lo, across + innerLo, coverage + lo);
         rim(across + innerHi, across + hi, coverage + innerHi);
-        switch (st.source) {
-        case Source::Glitter:
-            painter.Glitter(row, px0, py, lo, innerLo, innerHi, hi, coverage);
-            break;
-        case Source::Pattern:
-            painter.Pattern(row, px0, py, lo, innerLo, innerHi, hi, coverage);
-            break;
-        case Source::Colors:
-        case Source::None:
-            break;
+        if (st.source == Source::Glitter) {
+            painter.Glitter(row, left, py, lo, innerLo, innerHi, hi, coverage);
+        } else {
+            painter.Pattern(row, left, py, lo, innerLo, innerHi, hi, coverage);
         }
     }
     picture.MarkChanged();

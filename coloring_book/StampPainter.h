@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "coloring_book/StampShapes.h"
 #include "platform/core/Math.h"
 #include "platform/render/RectInt.h"
 
@@ -17,30 +18,30 @@ namespace colorwood {
 
 // The brush's and the pattern tool's round stamps, drawn straight into the child's picture the
 // way the paint material (PaintShader) draws them, without a fragment per pixel: only the rows
-// of the stamp's circle inside the region's box, each row's span of the circle at once, a
-// plain color four pixels at a time (runs of whole region and white paper stored or blended
-// together, empty region skipped, the soft rim's alpha by a table of squared distances), the
-// region mask and the line art read as bytes, glitter and pattern textures stepped along the
-// row, integer blending.
+// of the stamp's circle inside the region's box; a plain color from the stamp's shape
+// (StampShapes), four pixels at a time (groups of whole region and white paper stored or
+// blended together, empty region skipped); glitter and pattern textures stepped along the row
+// with the brush's coverage worked out row by row; the region mask and the line art read as
+// bytes; integer blending.
 //
-// Its pixels are the paint shader's at each pixel centre. The rasterizer's draw of the same
-// stamp quad interpolates the quad's texture coordinate a little differently, so on the soft
-// rim the two may differ by a rounding step (tested). The settings it reads from the material
-// are worked out again only when the material changes (Material::version), so a stroke of
-// stamps looks nothing up and allocates nothing. One per PaintCanvas; main thread only.
+// A stamp's corner is placed on the nearest eighth of a pixel (at most 1/16 of a pixel from
+// where it was asked, which no eye can see), so that a stroke's stamps share 64 shapes. Its
+// pixels are then the paint shader's at each pixel centre of the square so placed. The
+// rasterizer's draw of the same stamp quad interpolates the quad's texture coordinate a little
+// differently, so on the soft rim the two may differ by a rounding step (tested). The
+// settings it reads from the material are worked out again only when the material changes
+// (Material::version), so a stroke of stamps looks nothing up, and after its first stamp of a
+// size allocates nothing. One per PaintCanvas; main thread only.
 class StampPainter {
 public:
-    // Draws a round stamp of side `size` pixels centred at picture position (x, y) into picture,
+    // Draws a round stamp of side `size` pixels centred at picture position (x, y) (its corner
+    // snapped, StampShapes::Snap) into picture,
     // only inside box, as the paint material `paint` would. Returns false, having drawn
     // nothing, when paint holds a setting this path does not draw (a sticker, an offset, a
     // mask or line art of another size, another shader or blending); the caller then draws
     // the stamp quad through the rasterizer.
     bool Stamp(const engine::render::Material& paint, engine::render::Texture2D& picture, float x, float y, float size,
                engine::render::RectInt box);
-
-    // The soft rim's alpha byte at squared distance d2 (in half-sides, 0.8 < sqrt(d2) < 1) from
-    // a stamp's centre, for an opaque paint in a whole region: what Stamp draws there, by table.
-    static std::uint8_t RimAlpha(float d2);
 
 private:
     enum class Source { None, Colors, Glitter, Pattern };
@@ -66,12 +67,11 @@ private:
     const engine::render::Material* m_material = nullptr;
     std::uint64_t m_version = 0;
     Settings m_settings;
-    // One row of the stamp: the squared distance across of every column, the coverage of the
-    // round brush along the current row (glitter and patterns) and the rim's alpha bytes (a
-    // plain color; three spare bytes past the row for its last group of four).
+    // The squared distance across of every column of the stamp, the coverage of the round
+    // brush along the current row (glitter and patterns) and the plain color's shapes.
     std::vector<float> m_across;
     std::vector<float> m_coverage;
-    std::vector<std::uint8_t> m_rimAlpha;
+    StampShapes m_shapes;
 };
 
 }  // namespace colorwood

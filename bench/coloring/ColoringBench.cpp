@@ -6,7 +6,8 @@
 //       and a masked copyTo of the color. Taps alternate between two regions, so every tap
 //       computes a new mask. Allocations per tap are counted and printed.
 //   stamp_25, stamp_40, stamp_70   one round brush stamp of that side through the paint
-//       material on a page with lines (the line art stays on top); the peer is pixman doing
+//       material on a page with lines (the line art stays on top), at a stroke's positions
+//       between pixels (pixman's are whole pixels, its mask the same for all); the peer is pixman doing
 //       the same: the color times the line art under the stamp (SRC of the color through the
 //       line art as a component-alpha mask), then OVER the picture through an a8 mask of the
 //       same circle (its coverage worked out once, outside the timing). The ratio to pixman's
@@ -388,7 +389,9 @@ int main(int argc, char** argv) {
             canvas.ChooseMask(0, 0);
             int n = 0;
             for (auto _ : state) {
-                canvas.Stamp(200.0f + static_cast<float>(n % 500), 300.0f + static_cast<float>((n / 500) % 800), static_cast<float>(side));
+                // A stroke's positions, between pixels as a finger's are.
+                canvas.Stamp(200.0f + 0.37f * static_cast<float>(n % 1350), 300.0f + 0.61f * static_cast<float>((n / 1350) % 1300),
+                             static_cast<float>(side));
                 ++n;
             }
         })->Unit(benchmark::kMicrosecond)->UseRealTime();

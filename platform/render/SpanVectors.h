@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -16,6 +17,20 @@ using U16x8 = std::uint16_t __attribute__((vector_size(16)));
 
 using U8x16 = std::uint8_t __attribute__((vector_size(16)));
 using U64x2 = std::uint64_t __attribute__((vector_size(16)));
+using I32x4 = std::int32_t __attribute__((vector_size(16)));
+using F32x4 = float __attribute__((vector_size(16)));
+
+// The correctly rounded square root of every lane, as std::sqrt gives it (one instruction on SSE
+// and wasm SIMD; the vector extensions have no operator for it).
+inline F32x4 Sqrt(F32x4 v) {
+#if defined(__clang__) && __has_builtin(__builtin_elementwise_sqrt)
+    return __builtin_elementwise_sqrt(v);
+#elif defined(__SSE__) && !defined(__clang__)
+    return __builtin_ia32_sqrtps(v);
+#else
+    return F32x4{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
+}
 
 // Eight bytes widened to 16-bit lanes: the bytes interleaved with zeros (one unpack on SSE2 and
 // wasm SIMD) rather than a converting cast, which compilers lower poorly for 8-byte vectors.

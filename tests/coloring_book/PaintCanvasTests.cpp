@@ -5,6 +5,7 @@
 
 #include "coloring_book/PaintCanvas.h"
 #include "coloring_book/PaintShader.h"
+#include "coloring_book/StampShapes.h"
 #include "platform/core/Log.h"
 #include "platform/io/File.h"
 #include "platform/io/PngCodec.h"
@@ -232,7 +233,9 @@ TEST(PaintCanvasRealPage, APlainColorStampIsWhatThePaintMaterialDraws) {
         engine::render::RenderTexture drawn(page.width(), page.height());
         drawn.ColorBuffer().SetPixels32(before);
         canvas.paintMaterial().SetInt("_PaintMode", PaintShader::Stamp);
-        const auto quad = engine::render::Mesh::Quad({c.x - c.size / 2, c.y - c.size / 2, c.size, c.size});
+        // The quad with its corner on the nearest eighth of a pixel, where the canvas puts it.
+        const auto quad = engine::render::Mesh::Quad(
+            {StampShapes::Snap(c.x - c.size / 2), StampShapes::Snap(c.y - c.size / 2), c.size, c.size});
         engine::render::Graphics::DrawMeshNow(quad, engine::core::Matrix4x4::Identity(), canvas.paintMaterial(), drawn);
         canvas.Stamp(c.x, c.y, c.size);
         const auto ours = canvas.DrawRenderer()->ColorBuffer().GetPixels32();

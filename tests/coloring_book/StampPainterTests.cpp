@@ -10,6 +10,7 @@
 
 #include "coloring_book/PaintShader.h"
 #include "coloring_book/StampPainter.h"
+#include "coloring_book/StampShapes.h"
 #include "platform/core/Math.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Material.h"
@@ -44,6 +45,10 @@ std::shared_ptr<Texture2D> Random(int w, int h, std::mt19937& rng, bool grey, bo
 }
 
 enum class MaskKind { Everywhere, Region, Partial };
+
+// Where the stamp path places a stamp asked for at centre c: its corner on the nearest eighth
+// of a pixel.
+float Placed(float c, float size) { return StampShapes::Snap(c - size * 0.5f) + size * 0.5f; }
 
 // The paint shader worked out at every pixel centre of a stamp, plainly, pixel by pixel: what
 // the stamp path must give exactly.
@@ -140,14 +145,18 @@ TEST_P(StampPainterTest, DrawsWhatThePaintMaterialDraws) {
     for (int n = 0; n < 12; ++n) {
         const float sizes[3] = {25, 40, 70};
         const float size = sizes[n % 3];
-        const float x = static_cast<float>(rng() % 1200) / 10.0f - 12.0f;
-        const float y = static_cast<float>(rng() % 1000) / 10.0f - 10.0f;
+        // Asked for at (askedX, askedY), drawn with its corner on eighths of a pixel.
+        const float askedX = static_cast<float>(rng() % 1200) / 10.0f - 12.0f;
+        const float askedY = static_cast<float>(rng() % 1000) / 10.0f - 10.0f;
+        const float x = Placed(askedX, size);
+        const float y = Placed(askedY, size);
+        ASSERT_LE(std::fabs(x - askedX), 1.0f / 16.0f);
         const RectInt box = n % 4 == 3 ? RectInt{10, 5, 50, 40} : RectInt{0, 0, W, H};
         SCOPED_TRACE(::testing::Message() << "stamp " << size << " at " << x << "," << y);
         const auto before = ours.GetPixels32();
         Texture2D exact(W, H);
         exact.SetPixels32(before);
-        const bool drawn = painter.Stamp(paint, ours, x, y, size, box);
+        const bool drawn = painter.Stamp(paint, ours, askedX, askedY, size, box);
         ASSERT_EQ(drawn, c.stampPath);
         const auto quad = engine::render::Mesh::Quad({x - size / 2, y - size / 2, size, size});
         engine::render::Graphics::DrawMeshNow(quad, engine::core::Matrix4x4::Identity(), paint, theirs, box);
@@ -189,26 +198,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"sticker", PaintShader::Sticker, MaskKind::Region, 1.0f, false}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
 
-// The rim's alpha bytes come from a table: at every squared distance of the rim (every float)
-// they are the paint shader's soft rim rounded to a byte.
-TEST(StampPainter, RimAlphaIsTheShadersAtEveryDistance) {
-    int wrong = 0;
-    float first = 0.0f;
-    int levels = 0;
-    int previous = -1;
-    for (float d2 = 0.6f; d2 < 1.0f; d2 = std::nextafter(d2, 2.0f)) {
-        const float r = std::sqrt(d2);
-        if (!(r > 0.8f && r < 1.0f)) continue;
-        const int expected = engine::render::Rasterizer::ToByte(1.0f - PaintShader::SoftRim(r));
-        const int got = StampPainter::RimAlpha(d2);
-        if (got != expected && wrong++ == 0) first = d2;
-        levels += expected != previous;
-        previous = expected;
-    }
-    EXPECT_EQ(wrong, 0) << "first at squared distance " << first;
-    EXPECT_EQ(levels, 256) << "every byte from 255 down to 0";
-}
-
 // The stamp's rows are drawn a few pixels at a time: runs of region and of ink of every length
 // from 1 to 33, starting at every column offset, inside the full-strength middle and across
 // the rim, give exactly the shader's pixels.
@@ -245,9 +234,9 @@ TEST(StampPainter, RunsOfEveryLengthAndStart) {
                 ours.Fill({40, 90, 160, 255});
                 Texture2D exact(W, H);
                 exact.SetPixels32(ours.Pixels());
-                const float x = 30.0f + 0.25f * static_cast<float>(start) + 0.37f * static_cast<float>(length);
-                const float y = 40.0f + 0.13f * static_cast<float>(length);
                 const float size = length % 2 ? 70.0f : 41.0f;
+                const float x = Placed(30.0f + 0.25f * static_cast<float>(start) + 0.37f * static_cast<float>(length), size);
+                const float y = Placed(40.0f + 0.13f * static_cast<float>(length), size);
                 ASSERT_TRUE(painter.Stamp(paint, ours, x, y, size, {0, 0, W, H}));
                 ReferenceStamp(paint, exact, x, y, size, {0, 0, W, H});
                 ASSERT_EQ(ours.GetPixels32(), exact.GetPixels32());
