@@ -25,9 +25,6 @@ using engine::render::Texture2D;
 
 namespace {
 
-// ToByte of a value already known to lie in 0..1: the same rounding without its tests.
-inline std::uint8_t UnitToByte(float value) { return static_cast<std::uint8_t>(value * 255.0f + 0.5f); }
-
 // The rasterizer's alpha blending of an 8-bit source of alpha a over d, inlined.
 inline Color32 Over(std::uint8_t r, std::uint8_t g, std::uint8_t b, int a, Color32 d) {
     const int na = 255 - a;
@@ -39,7 +36,6 @@ inline Color32 Over(std::uint8_t r, std::uint8_t g, std::uint8_t b, int a, Color
 // Four pixels at once: lanes of 16 bits hold their channels, so the same blending runs on all
 // sixteen together (the compiler's vector types, which both our compilers and the browser's
 // understand). floor(y / 255) is (y + 1 + (y >> 8)) >> 8 for every y a blend can reach.
-using engine::render::span::F32x4;
 using engine::render::span::I32x4;
 using engine::render::span::U16x8;
 using engine::render::span::U8x16;
@@ -119,13 +115,12 @@ inline int Region(const Color32* mask, std::size_t i) { return mask ? std::min(m
 // The stamp's alpha where the region gives `region`, the brush `coverage` and the paint
 // alpha `paintA`, as the shader rounds it.
 inline int Alpha(int region, float coverage, float paintA, bool opaque) {
-    if (region == 255 && opaque) return UnitToByte(coverage);
+    if (region == 255 && opaque) return brush_rim::Alpha(coverage);
     return Rasterizer::ToByte(std::clamp(paintA * (static_cast<float>(region) / 255.0f * coverage), 0.0f, 1.0f));
 }
 
 using brush_rim::kInner;
 using brush_rim::kOuter;
-inline float BrushCoverage(float d2) { return brush_rim::Coverage(d2); }
 
 // The four alpha bytes of `alphas` (the first pixel's lowest) in the lanes of a vector.
 inline I32x4 Lanes(std::uint32_t alphas) {
@@ -139,8 +134,9 @@ inline I32x4 Lanes(std::uint32_t alphas) {
 
 }  // namespace
 
-// The pixels of one row of a stamp, by source: the rim's columns [lo, innerLo) and
-// [innerHi, hi) with their coverage, the middle [innerLo, innerHi) at full strength.
+// The pixels of one row of a stamp, by source: a plain color by the alpha bytes of the stamp's
+// shape; glitter and patterns by the rim's columns [lo, innerLo) and [innerHi, hi) with their
+// coverage and the middle [innerLo, innerHi) at full strength.
 struct StampPainter::RowPainter {
     const Settings& st;
     const Color32* mask;
@@ -185,7 +181,7 @@ struct StampPainter::RowPainter {
         auto pixel = [&](std::size_t i) {
             const std::size_t at = row + i;
             const Color32 m = mask ? mask[at] : kWhite;
-            const int a = opaque && IsWhite(m) ? alpha[i] : Alpha(std::min(m.r, m.a), BrushCoverage(across[i] + vy2), st.color.a, opaque);
+            const int a = opaque && IsWhite(m) ? alpha[i] : Alpha(std::min(m.r, m.a), brush_rim::Coverage(across[i] + vy2), st.color.a, opaque);
             if (a == 0) return;
             const Color32 l = line ? line[at] : kWhite;
             if (IsWhite(l)) {
@@ -440,7 +436,7 @@ bool StampPainter::Stamp(const Material& paint, Texture2D& picture, float x, flo
         const std::size_t row = static_cast<std::size_t>(py) * stride + static_cast<std::size_t>(left);
         // One pass without branches for each side of the rim (a vector loop).
         auto rim = [vy2](const float* __restrict from, const float* to, float* __restrict into) {
-            for (; from < to; ++from, ++into) *into = BrushCoverage(*from + vy2);
+            for (; from < to; ++from, ++into) *into = brush_rim::Coverage(*from + vy2);
         };
         rim(across + lo, across + innerLo, coverage + lo);
         rim(across + innerHi, across + hi, coverage + innerHi);
