@@ -37,6 +37,10 @@ function(colorwood_test name)
   # than -O1, which builds them much faster than -O3.
   if(CMAKE_BUILD_TYPE STREQUAL "Release")
     target_compile_options(${name} PRIVATE -O1)
+  elseif(COLORWOOD_SANITIZE)
+    # Under the sanitizers the tests' own code is built unoptimised, in half the time; the code
+    # under test stays as configured and is checked as before.
+    target_compile_options(${name} PRIVATE -O0)
   endif()
   set(properties TIMEOUT 300)
   if(ARG_LABELS)
