@@ -21,6 +21,13 @@ inline float LargestWithRootAtMost(float limit) {
 inline const float kInner = LargestWithRootAtMost(0.8f);
 inline const float kOuter = std::nextafter(LargestWithRootAtMost(std::nextafter(1.0f, 0.0f)), 2.0f);
 
+// The squared distance, in half-sides along one axis, from the centre of the stamp whose square
+// starts at `corner` and has side `size` to the centre of pixel `p` on that axis.
+inline float AxisDistance2(int p, float corner, float size) {
+    const float u = (static_cast<float>(p) + 0.5f - corner) / size * 2.0f - 1.0f;
+    return u * u;
+}
+
 // The coverage at squared distance d2: 1 at full strength, the smooth step on the rim, 0
 // outside the circle.
 inline float Coverage(float d2) {

@@ -366,10 +366,7 @@ bool StampPainter::Stamp(const Material& paint, Texture2D& picture, float x, flo
         m_coverage.resize(columns);
     }
     // The horizontal distance from the centre of every column, worked out once per stamp.
-    for (int px = left; px < right; ++px) {
-        const float ux = (static_cast<float>(px) + 0.5f - x0) / size * 2.0f - 1.0f;
-        m_across[static_cast<std::size_t>(px - left)] = ux * ux;
-    }
+    for (int px = left; px < right; ++px) m_across[static_cast<std::size_t>(px - left)] = brush_rim::AxisDistance2(px, x0, size);
     const Color32* mask = st.mask ? st.mask->Pixels().data() : nullptr;
     const Color32* line = st.outline ? st.outline->Pixels().data() : nullptr;
     Color32* out = picture.Pixels().data();
@@ -378,10 +375,7 @@ bool StampPainter::Stamp(const Material& paint, Texture2D& picture, float x, flo
     const float* across = m_across.data();
     float* coverage = m_coverage.data();
     const RowPainter painter{st, mask, line, out, stride * static_cast<std::size_t>(h), opaque};
-    auto vyOf = [&](int py) {
-        const float vy = (static_cast<float>(py) + 0.5f - y0) / size * 2.0f - 1.0f;
-        return vy * vy;
-    };
+    auto vyOf = [&](int py) { return brush_rim::AxisDistance2(py, y0, size); };
 
     if (st.source == Source::Colors) {
         // A plain color draws from the stamp's shape: every row's span of alphas not 0, inside

@@ -59,16 +59,12 @@ void StampShapes::Work(float x0, float y0, float size, const Shape& shape, std::
     const std::size_t columns = static_cast<std::size_t>(shape.columns);
     // Four columns past the square, outside every circle, for the last group of four.
     if (m_across.size() < columns + 4) m_across.resize(columns + 4);
-    for (std::size_t c = 0; c < columns; ++c) {
-        const float ux = (static_cast<float>(shape.left + static_cast<int>(c)) + 0.5f - x0) / size * 2.0f - 1.0f;
-        m_across[c] = ux * ux;
-    }
+    for (std::size_t c = 0; c < columns; ++c) m_across[c] = brush_rim::AxisDistance2(shape.left + static_cast<int>(c), x0, size);
     std::fill_n(m_across.begin() + static_cast<std::ptrdiff_t>(columns), 4, 4.0f);
     for (int r = 0; r < shape.rows; ++r) {
         std::uint8_t* row = alpha + static_cast<std::size_t>(r) * shape.stride;
         std::memset(row - kPad, 0, shape.stride);
-        const float vy = (static_cast<float>(shape.bottom + r) + 0.5f - y0) / size * 2.0f - 1.0f;
-        const F32x4 vy2 = F32x4{} + vy * vy;
+        const F32x4 vy2 = F32x4{} + brush_rim::AxisDistance2(shape.bottom + r, y0, size);
         for (std::size_t c = 0; c < columns; c += 4) {
             F32x4 d2;
             std::memcpy(&d2, m_across.data() + c, sizeof d2);
