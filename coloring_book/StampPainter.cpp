@@ -8,6 +8,7 @@
 
 #include "coloring_book/BrushRim.h"
 #include "coloring_book/PaintShader.h"
+#include "coloring_book/StampGroups.h"
 #include "platform/render/Material.h"
 #include "platform/render/Rasterizer.h"
 #include "platform/render/SpanVectors.h"
@@ -35,22 +36,24 @@ inline Color32 Over(std::uint8_t r, std::uint8_t g, std::uint8_t b, int a, Color
 
 // Four pixels at once: lanes of 16 bits hold their channels, so the same blending runs on all
 // sixteen together (the compiler's vector types, which both our compilers and the browser's
-// understand). floor(y / 255) is (y + 1 + (y >> 8)) >> 8 for every y a blend can reach.
+// understand).
 using engine::render::span::I32x4;
 using engine::render::span::U16x8;
 using engine::render::span::U8x16;
 
 inline U16x8 Blend(U16x8 s, U16x8 d, U16x8 a) {
-    // s * a + d * (255 - a) + 127 with one multiplication; the lanes wrap in between but not
-    // at the end.
-    const U16x8 sum = (d << 8) - d + (s - d) * a + 127;
-    return (sum + 1 + (sum >> 8)) >> 8;
+    // t = s * a + d * (255 - a) + 128 with one multiplication (the lanes wrap in between but not
+    // at the end); (t * 257) >> 16 is floor((t - 1) / 255), Over()'s rounding, for every t a
+    // blend can reach.
+    const U16x8 t = (d << 8) - d + (s - d) * a + 128;
+    return engine::render::span::MulHigh(t, U16x8{} + 257);
 }
 
-// Over() for the four pixels at `at`, of source s (two pixels' lanes, alpha 255) and the four
-// alphas (0..255) in the lanes of `alphas`. Each alpha is put in both halves of its lane, then
-// the lanes repeated, so that every pixel's four channels meet their alpha.
-inline void OverFour(Color32* at, U16x8 s, I32x4 alphas) {
+// Over() for the four pixels at `at`, of sources s01 (the first two pixels' lanes) and s23 (the
+// last two's), alpha 255, and the four alphas (0..255) in the lanes of `alphas`. Each alpha is
+// put in both halves of its lane, then the lanes repeated, so that every pixel's four channels
+// meet their alpha.
+inline void OverFour(Color32* at, U16x8 s01, U16x8 s23, I32x4 alphas) {
     U8x16 bytes;
     std::memcpy(&bytes, at, sizeof bytes);
     const U8x16 zero{};
@@ -58,23 +61,11 @@ inline void OverFour(Color32* at, U16x8 s, I32x4 alphas) {
     const U16x8 d1 =
         (U16x8)__builtin_shufflevector(bytes, zero, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
     const I32x4 twice = alphas | (alphas << 16);
-    const U8x16 q0 = (U8x16)Blend(s, d0, (U16x8)__builtin_shufflevector(twice, twice, 0, 0, 1, 1));
-    const U8x16 q1 = (U8x16)Blend(s, d1, (U16x8)__builtin_shufflevector(twice, twice, 2, 2, 3, 3));
+    const U8x16 q0 = (U8x16)Blend(s01, d0, (U16x8)__builtin_shufflevector(twice, twice, 0, 0, 1, 1));
+    const U8x16 q1 = (U8x16)Blend(s23, d1, (U16x8)__builtin_shufflevector(twice, twice, 2, 2, 3, 3));
     // Every lane is at most 255: its low byte is the channel.
     bytes = __builtin_shufflevector(q0, q1, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
     std::memcpy(static_cast<void*>(at), &bytes, sizeof bytes);
-}
-
-// Whether the four pixels from p are all opaque white, or all zero.
-inline bool FourWhite(const Color32* p) {
-    std::uint64_t bits[2];
-    std::memcpy(bits, p, sizeof bits);
-    return (bits[0] & bits[1]) == ~std::uint64_t{0};
-}
-inline bool FourClear(const Color32* p) {
-    std::uint64_t bits[2];
-    std::memcpy(bits, p, sizeof bits);
-    return (bits[0] | bits[1]) == 0;
 }
 
 // The product of two 8-bit channels as the shader forms it (each over 255, multiplied,
@@ -171,61 +162,88 @@ struct StampPainter::RowPainter {
         }
     }
 
-    // The row's columns [from, to) of a plain color, of the stamp's alpha bytes `alpha` there
-    // (those of an opaque paint in a whole region) and the squared distances across + vy2.
-    void Colors(std::size_t row, std::size_t from, std::size_t to, const std::uint8_t* alpha, const float* across,
-                float vy2) const {
+    // The row's columns [from, to) of a plain color one pixel at a time, of the stamp's alpha
+    // bytes `alpha` there (those of an opaque paint in a whole region) and the squared
+    // distances across + vy2. The brush's coverage is needed only where the region is partial
+    // or the paint translucent: worked out there.
+    void ColorPixels(std::size_t row, std::size_t from, std::size_t to, const std::uint8_t* alpha, const float* across,
+                     float vy2) const {
         const Color32 plain{st.byLine[255][0], st.byLine[255][1], st.byLine[255][2], 255};
-        // One pixel. The brush's coverage is needed only where the region is partial or the
-        // paint translucent: worked out there.
-        auto pixel = [&](std::size_t i) {
+        for (std::size_t i = from; i < to; ++i) {
             const std::size_t at = row + i;
             const Color32 m = mask ? mask[at] : kWhite;
             const int a = opaque && IsWhite(m) ? alpha[i] : Alpha(std::min(m.r, m.a), brush_rim::Coverage(across[i] + vy2), st.color.a, opaque);
-            if (a == 0) return;
+            if (a == 0) continue;
             const Color32 l = line ? line[at] : kWhite;
             if (IsWhite(l)) {
                 Put(at, a, plain.r, plain.g, plain.b);
             } else {
                 Put(at, a, st.byLine[l.r][0], st.byLine[l.g][1], st.byLine[l.b][2]);
             }
-        };
-        if (!opaque) {
-            for (std::size_t i = from; i < to; ++i) pixel(i);
-            return;
         }
-        // Four pixels at a time, in the picture's groups of four (16 bytes on a 16-byte
-        // boundary, so that no access straddles two cache lines): the color stored where all
-        // four alphas are 255, blended by them where some are less, nothing where all are 0.
-        // Lanes outside [from, to) get an alpha of 0, which leaves their pixels as they are. A
-        // group whose region is not whole, whose paper is not white or which reaches past the
-        // picture goes pixel by pixel, and one outside the region is skipped.
+    }
+
+    // The same, four pixels at a time, in the picture's groups of four (16 bytes on a 16-byte
+    // boundary, so that no access straddles two cache lines), by their kinds: the color stored
+    // where all four alphas are 255, blended by them where some are less, nothing where all are
+    // 0. Lanes outside [from, to) get an alpha of 0, which leaves their pixels as they are:
+    // `clipped` says that some alphas there are not 0 (the box cuts the stamp's row), so that a
+    // row that is not clipped is drawn without masking any group.
+    void Colors(std::size_t row, std::size_t from, std::size_t to, const std::uint8_t* alpha, const float* across,
+                float vy2, const StampGroups::Kind* kinds, bool clipped) const {
+        if (!opaque) {
+            ColorPixels(row, from, to, alpha, across, vy2);
+        } else if (clipped) {
+            ColorGroups<true>(row, from, to, alpha, across, vy2, kinds);
+        } else {
+            ColorGroups<false>(row, from, to, alpha, across, vy2, kinds);
+        }
+    }
+
+    template <bool kClipped>
+    void ColorGroups(std::size_t row, std::size_t from, std::size_t to, const std::uint8_t* alpha, const float* across,
+                     float vy2, const StampGroups::Kind* kinds) const {
+        // Everything the loop reads, in locals: its stores are of bytes, which may alias any
+        // member, so members would be read again after every group.
+        const Color32* const l = line;
+        Color32* const o = out;
+        const U16x8 plain = source;
+        const U8x16 four = plainFour;
+        const auto* const by = st.byLine.data();
         const auto first = static_cast<std::ptrdiff_t>(from);
         const auto end = static_cast<std::ptrdiff_t>(to);
-        auto group = [&](std::ptrdiff_t i) {
+        for (std::ptrdiff_t i = first - static_cast<std::ptrdiff_t>((row + from) & 3); i < end; i += 4) {
             std::uint32_t alphas;
             std::memcpy(&alphas, alpha + i, sizeof alphas);  // the shape's rows are padded with 0
-            if (i < first) alphas &= ~std::uint32_t{0} << (8 * (first - i));
-            if (i + 4 > end) alphas &= (std::uint32_t{1} << (8 * (end - i))) - 1u;
-            if (alphas == 0) return;
-            const std::size_t at = row + static_cast<std::size_t>(i);
-            auto oneByOne = [&] {
-                for (std::ptrdiff_t k = std::max(i, first); k < std::min(i + 4, end); ++k) pixel(static_cast<std::size_t>(k));
-            };
-            if (at + 4 > pixels) {
-                oneByOne();
-            } else if (mask && !FourWhite(mask + at)) {
-                if (!FourClear(mask + at)) oneByOne();
-            } else if (line && !FourWhite(line + at)) {
-                oneByOne();
-            } else if (alphas == ~std::uint32_t{0}) {
-                std::memcpy(static_cast<void*>(out + at), &plainFour, sizeof plainFour);
-            } else {
-                OverFour(out + at, source, Lanes(alphas));
+            if (kClipped) {
+                if (i < first) alphas &= ~std::uint32_t{0} << (8 * (first - i));
+                if (i + 4 > end) alphas &= (std::uint32_t{1} << (8 * (end - i))) - 1u;
             }
-        };
-        std::ptrdiff_t i = first - static_cast<std::ptrdiff_t>((row + from) & 3);
-        for (; i < end; i += 4) group(i);
+            if (alphas == 0) continue;
+            const std::size_t at = row + static_cast<std::size_t>(i);
+            switch (kinds[at / 4]) {
+            case StampGroups::Clean:
+                if (alphas == ~std::uint32_t{0}) {
+                    std::memcpy(static_cast<void*>(o + at), &four, sizeof four);
+                } else {
+                    OverFour(o + at, plain, plain, Lanes(alphas));
+                }
+                break;
+            case StampGroups::Ink: {
+                const Color32* p = l + at;
+                const U16x8 s01{by[p[0].r][0], by[p[0].g][1], by[p[0].b][2], 255, by[p[1].r][0], by[p[1].g][1], by[p[1].b][2], 255};
+                const U16x8 s23{by[p[2].r][0], by[p[2].g][1], by[p[2].b][2], 255, by[p[3].r][0], by[p[3].g][1], by[p[3].b][2], 255};
+                OverFour(o + at, s01, s23, Lanes(alphas));
+                break;
+            }
+            case StampGroups::Outside:
+                break;
+            case StampGroups::Mixed:
+                ColorPixels(row, static_cast<std::size_t>(std::max(i, first)), static_cast<std::size_t>(std::min(i + 4, end)), alpha,
+                            across, vy2);
+                break;
+            }
+        }
     }
 
     void Glitter(std::size_t row, int px0, int py, std::size_t lo, std::size_t innerLo, std::size_t innerHi,
@@ -381,16 +399,18 @@ bool StampPainter::Stamp(const Material& paint, Texture2D& picture, float x, flo
         // A plain color draws from the stamp's shape: every row's span of alphas not 0, inside
         // the box.
         const StampShapes::Shape shape = m_shapes.Get(x0, y0, size);
+        m_groups.Follow(st.mask, st.outline, w, h);
         const int skipped = left - shape.left;  // columns of the square left of the box
         for (int py = bottom; py < top; ++py) {
             const StampShapes::Span span = shape.spans[py - shape.bottom];
             const int from = std::max(span.first - skipped, 0);
             const int to = std::clamp(span.end - skipped, 0, static_cast<int>(columns));
+            const bool clipped = from != span.first - skipped || to != span.end - skipped;
             if (from >= to) continue;
             const std::uint8_t* alpha =
                 shape.alpha + static_cast<std::size_t>(py - shape.bottom) * shape.stride + static_cast<std::size_t>(skipped);
             painter.Colors(static_cast<std::size_t>(py) * stride + static_cast<std::size_t>(left), static_cast<std::size_t>(from),
-                           static_cast<std::size_t>(to), alpha, across, vyOf(py));
+                           static_cast<std::size_t>(to), alpha, across, vyOf(py), m_groups.Row(py), clipped);
         }
         picture.MarkChanged();
         return true;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "coloring_book/StampGroups.h"
 #include "coloring_book/StampShapes.h"
 #include "platform/core/Math.h"
 #include "platform/render/RectInt.h"
@@ -19,8 +20,9 @@ namespace colorwood {
 // The brush's and the pattern tool's round stamps, drawn straight into the child's picture the
 // way the paint material (PaintShader) draws them, without a fragment per pixel: only the rows
 // of the stamp's circle inside the region's box; a plain color from the stamp's shape
-// (StampShapes), four pixels at a time (groups of whole region and white paper stored or
-// blended together, empty region skipped); glitter and pattern textures stepped along the row
+// (StampShapes), four pixels at a time by the group's kind (StampGroups: whole region on white
+// paper stored or blended together, under line art blended with the color times the line art,
+// empty region skipped); glitter and pattern textures stepped along the row
 // with the brush's coverage worked out row by row; the region mask and the line art read as
 // bytes; integer blending.
 //
@@ -35,8 +37,8 @@ namespace colorwood {
 class StampPainter {
 public:
     // Draws a round stamp of side `size` pixels centred at picture position (x, y) (its corner
-    // snapped, StampShapes::Snap) into picture,
-    // only inside box, as the paint material `paint` would. Returns false, having drawn
+    // snapped, StampShapes::Snap) into picture, only inside box, as the paint material `paint`
+    // would, with the mask and line art pixels it last published (Texture2D::Apply). Returns false, having drawn
     // nothing, when paint holds a setting this path does not draw (a sticker, an offset, a
     // mask or line art of another size, another shader or blending); the caller then draws
     // the stamp quad through the rasterizer.
@@ -72,6 +74,7 @@ private:
     std::vector<float> m_across;
     std::vector<float> m_coverage;
     StampShapes m_shapes;
+    StampGroups m_groups;
 };
 
 }  // namespace colorwood

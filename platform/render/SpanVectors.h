@@ -6,6 +6,10 @@
 
 #include "platform/core/Math.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::render::span {
 
 // Small integer vectors (GCC and Clang vector extensions): the compiler maps them to SSE2 or wasm
@@ -17,6 +21,7 @@ using U16x8 = std::uint16_t __attribute__((vector_size(16)));
 
 using U8x16 = std::uint8_t __attribute__((vector_size(16)));
 using U64x2 = std::uint64_t __attribute__((vector_size(16)));
+using U32x4 = std::uint32_t __attribute__((vector_size(16)));
 using I32x4 = std::int32_t __attribute__((vector_size(16)));
 using F32x4 = float __attribute__((vector_size(16)));
 
@@ -29,6 +34,21 @@ inline F32x4 Sqrt(F32x4 v) {
     return __builtin_ia32_sqrtps(v);
 #else
     return F32x4{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
+}
+
+// The high 16 bits of every lane's 32-bit product a * b (one instruction on SSE2; elsewhere the
+// lanes are widened, multiplied and narrowed again, with the same results).
+inline U16x8 MulHigh(U16x8 a, U16x8 b) {
+#if defined(__SSE2__)
+    return (U16x8)_mm_mulhi_epu16((__m128i)a, (__m128i)b);
+#else
+    const U32x4 low = (__builtin_convertvector(__builtin_shufflevector(a, a, 0, 1, 2, 3), U32x4) *
+                       __builtin_convertvector(__builtin_shufflevector(b, b, 0, 1, 2, 3), U32x4)) >> 16;
+    const U32x4 high = (__builtin_convertvector(__builtin_shufflevector(a, a, 4, 5, 6, 7), U32x4) *
+                        __builtin_convertvector(__builtin_shufflevector(b, b, 4, 5, 6, 7), U32x4)) >> 16;
+    return __builtin_shufflevector(__builtin_convertvector(low, U16x4), __builtin_convertvector(high, U16x4), 0, 1, 2, 3, 4, 5,
+                                   6, 7);
 #endif
 }
 

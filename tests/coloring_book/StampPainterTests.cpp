@@ -230,6 +230,8 @@ TEST(StampPainter, RunsOfEveryLengthAndStart) {
                         line->SetPixel32(x, y, {ink, ink, ink, 255});
                     }
                 }
+                mask->Apply();
+                line->Apply();
                 Texture2D ours(W, H);
                 ours.Fill({40, 90, 160, 255});
                 Texture2D exact(W, H);

@@ -30,5 +30,24 @@ TEST(SpanVectors, SqrtIsTheCorrectlyRoundedRootOfEveryLane) {
     }
 }
 
+// Every lane gives the high half of its own 32-bit product: the extremes, powers of two and
+// the blends' divisor 257 against every 16-bit value, in every lane.
+TEST(SpanVectors, MulHighIsTheHighHalfOfEveryLanesProduct) {
+    const std::uint16_t factors[] = {0, 1, 2, 255, 257, 0x8000, 0xfffe, 0xffff};
+    for (const std::uint16_t f : factors)
+        for (std::uint32_t v = 0; v <= 0xffff; v += 8) {
+            U16x8 a, b;
+            for (int lane = 0; lane < 8; ++lane) {
+                a[lane] = static_cast<std::uint16_t>(v + static_cast<std::uint32_t>(lane));
+                b[lane] = lane % 2 ? f : static_cast<std::uint16_t>(0xffff - f);
+            }
+            const U16x8 high = MulHigh(a, b);
+            for (int lane = 0; lane < 8; ++lane) {
+                const std::uint32_t want = (static_cast<std::uint32_t>(a[lane]) * b[lane]) >> 16;
+                ASSERT_EQ(high[lane], want) << a[lane] << " * " << b[lane] << " in lane " << lane;
+            }
+        }
+}
+
 }  // namespace
 }  // namespace engine::render::span
