@@ -139,9 +139,15 @@ struct StampPainter::RowPainter {
     U16x8 source{};
     U8x16 plainFour{};
 
+    // The stamp's columns: the picture's column of the first, and the square's corner and side.
+    int left;
+    float x0;
+    float size;
+
     RowPainter(const Settings& settings, const Color32* maskPixels, const Color32* linePixels, Color32* outPixels,
-               std::size_t count, bool isOpaque)
-        : st(settings), mask(maskPixels), line(linePixels), out(outPixels), pixels(count), opaque(isOpaque) {
+               std::size_t count, bool isOpaque, int firstColumn, float corner, float side)
+        : st(settings), mask(maskPixels), line(linePixels), out(outPixels), pixels(count), opaque(isOpaque), left(firstColumn),
+          x0(corner), size(side) {
         const std::uint8_t r = st.byLine[255][0], g = st.byLine[255][1], b = st.byLine[255][2];
         source = U16x8{r, g, b, 255, r, g, b, 255};
         plainFour = U8x16{r, g, b, 255, r, g, b, 255, r, g, b, 255, r, g, b, 255};
@@ -164,15 +170,19 @@ struct StampPainter::RowPainter {
 
     // The row's columns [from, to) of a plain color one pixel at a time, of the stamp's alpha
     // bytes `alpha` there (those of an opaque paint in a whole region) and the squared
-    // distances across + vy2. The brush's coverage is needed only where the region is partial
-    // or the paint translucent: worked out there.
+    // distances across (or, without them, those of the stamp whose square starts at column x0
+    // and has side `size`, column 0 the picture's column `left`) + vy2. The brush's coverage is
+    // needed only where the region is partial or the paint translucent: worked out there.
     void ColorPixels(std::size_t row, std::size_t from, std::size_t to, const std::uint8_t* alpha, const float* across,
                      float vy2) const {
+        auto acrossAt = [&](std::size_t i) {
+            return across ? across[i] : brush_rim::AxisDistance2(left + static_cast<int>(i), x0, size);
+        };
         const Color32 plain{st.byLine[255][0], st.byLine[255][1], st.byLine[255][2], 255};
         for (std::size_t i = from; i < to; ++i) {
             const std::size_t at = row + i;
             const Color32 m = mask ? mask[at] : kWhite;
-            const int a = opaque && IsWhite(m) ? alpha[i] : Alpha(std::min(m.r, m.a), brush_rim::Coverage(across[i] + vy2), st.color.a, opaque);
+            const int a = opaque && IsWhite(m) ? alpha[i] : Alpha(std::min(m.r, m.a), brush_rim::Coverage(acrossAt(i) + vy2), st.color.a, opaque);
             if (a == 0) continue;
             const Color32 l = line ? line[at] : kWhite;
             if (IsWhite(l)) {
@@ -221,27 +231,21 @@ struct StampPainter::RowPainter {
             }
             if (alphas == 0) continue;
             const std::size_t at = row + static_cast<std::size_t>(i);
-            switch (kinds[at / 4]) {
-            case StampGroups::Clean:
+            const StampGroups::Kind kind = kinds[at / 4];
+            if (kind == StampGroups::Clean) {
                 if (alphas == ~std::uint32_t{0}) {
                     std::memcpy(static_cast<void*>(o + at), &four, sizeof four);
                 } else {
                     OverFour(o + at, plain, plain, Lanes(alphas));
                 }
-                break;
-            case StampGroups::Ink: {
+            } else if (kind == StampGroups::Ink) {
                 const Color32* p = l + at;
                 const U16x8 s01{by[p[0].r][0], by[p[0].g][1], by[p[0].b][2], 255, by[p[1].r][0], by[p[1].g][1], by[p[1].b][2], 255};
                 const U16x8 s23{by[p[2].r][0], by[p[2].g][1], by[p[2].b][2], 255, by[p[3].r][0], by[p[3].g][1], by[p[3].b][2], 255};
                 OverFour(o + at, s01, s23, Lanes(alphas));
-                break;
-            }
-            case StampGroups::Outside:
-                break;
-            case StampGroups::Mixed:
+            } else if (kind == StampGroups::Mixed) {
                 ColorPixels(row, static_cast<std::size_t>(std::max(i, first)), static_cast<std::size_t>(std::min(i + 4, end)), alpha,
                             across, vy2);
-                break;
             }
         }
     }
@@ -383,16 +387,19 @@ bool StampPainter::Stamp(const Material& paint, Texture2D& picture, float x, flo
         m_across.resize(columns);
         m_coverage.resize(columns);
     }
-    // The horizontal distance from the centre of every column, worked out once per stamp.
-    for (int px = left; px < right; ++px) m_across[static_cast<std::size_t>(px - left)] = brush_rim::AxisDistance2(px, x0, size);
+    const bool opaque = st.color.a >= 1.0f;
+    // The horizontal distance from the centre of every column, worked out once per stamp where
+    // most pixels need it: not for an opaque color, which takes its alphas from the shape.
+    const bool everyColumn = !opaque || st.source != Source::Colors;
+    if (everyColumn)
+        for (int px = left; px < right; ++px) m_across[static_cast<std::size_t>(px - left)] = brush_rim::AxisDistance2(px, x0, size);
     const Color32* mask = st.mask ? st.mask->Pixels().data() : nullptr;
     const Color32* line = st.outline ? st.outline->Pixels().data() : nullptr;
     Color32* out = picture.Pixels().data();
     const std::size_t stride = static_cast<std::size_t>(w);
-    const bool opaque = st.color.a >= 1.0f;
-    const float* across = m_across.data();
+    const float* across = everyColumn ? m_across.data() : nullptr;
     float* coverage = m_coverage.data();
-    const RowPainter painter{st, mask, line, out, stride * static_cast<std::size_t>(h), opaque};
+    const RowPainter painter{st, mask, line, out, stride * static_cast<std::size_t>(h), opaque, left, x0, size};
     auto vyOf = [&](int py) { return brush_rim::AxisDistance2(py, y0, size); };
 
     if (st.source == Source::Colors) {
