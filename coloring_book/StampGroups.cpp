@@ -36,11 +36,6 @@ void StampGroups::Follow(const std::shared_ptr<Texture2D>& mask, const std::shar
     m_known.assign(static_cast<std::size_t>(height), false);
 }
 
-const StampGroups::Kind* StampGroups::Row(int y) {
-    if (!m_known[static_cast<std::size_t>(y)]) Work(y);
-    return m_kinds.data();
-}
-
 void StampGroups::Work(int y) {
     m_known[static_cast<std::size_t>(y)] = true;
     const std::size_t w = static_cast<std::size_t>(m_width);

@@ -31,7 +31,10 @@ public:
                 const std::shared_ptr<engine::render::Texture2D>& line, int width, int height);
 
     // Every group's kind, by group, those holding pixels of row y (0 <= y < height) worked out.
-    const Kind* Row(int y);
+    const Kind* Row(int y) {
+        if (!m_known[static_cast<std::size_t>(y)]) Work(y);
+        return m_kinds.data();
+    }
 
 private:
     // One followed texture: which (by owner, so that a new texture at a freed one's address is

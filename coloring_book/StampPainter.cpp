@@ -139,15 +139,15 @@ struct StampPainter::RowPainter {
     U16x8 source{};
     U8x16 plainFour{};
 
-    // The stamp's columns: the picture's column of the first, and the square's corner and side.
+    // The stamp: the picture's column of its column 0, and its square's corner and side.
     int left;
-    float x0;
+    float x0, y0;
     float size;
 
     RowPainter(const Settings& settings, const Color32* maskPixels, const Color32* linePixels, Color32* outPixels,
-               std::size_t count, bool isOpaque, int firstColumn, float corner, float side)
+               std::size_t count, bool isOpaque, int firstColumn, float cornerX, float cornerY, float side)
         : st(settings), mask(maskPixels), line(linePixels), out(outPixels), pixels(count), opaque(isOpaque), left(firstColumn),
-          x0(corner), size(side) {
+          x0(cornerX), y0(cornerY), size(side) {
         const std::uint8_t r = st.byLine[255][0], g = st.byLine[255][1], b = st.byLine[255][2];
         source = U16x8{r, g, b, 255, r, g, b, 255};
         plainFour = U8x16{r, g, b, 255, r, g, b, 255, r, g, b, 255, r, g, b, 255};
@@ -168,13 +168,14 @@ struct StampPainter::RowPainter {
         }
     }
 
-    // The row's columns [from, to) of a plain color one pixel at a time, of the stamp's alpha
-    // bytes `alpha` there (those of an opaque paint in a whole region) and the squared
-    // distances across (or, without them, those of the stamp whose square starts at column x0
-    // and has side `size`, column 0 the picture's column `left`) + vy2. The brush's coverage is
-    // needed only where the region is partial or the paint translucent: worked out there.
-    void ColorPixels(std::size_t row, std::size_t from, std::size_t to, const std::uint8_t* alpha, const float* across,
-                     float vy2) const {
+    // The columns [from, to) of picture row py (its first pixel of column 0 at index row) of a
+    // plain color one pixel at a time, of the stamp's alpha bytes `alpha` there (those of an
+    // opaque paint in a whole region) and the squared distances across (or, without them, those
+    // of the columns' centres from the stamp's). The brush's coverage is needed only where the
+    // region is partial or the paint translucent: worked out there.
+    void ColorPixels(std::size_t row, int py, std::size_t from, std::size_t to, const std::uint8_t* alpha,
+                     const float* across) const {
+        const float vy2 = brush_rim::AxisDistance2(py, y0, size);
         auto acrossAt = [&](std::size_t i) {
             return across ? across[i] : brush_rim::AxisDistance2(left + static_cast<int>(i), x0, size);
         };
@@ -199,20 +200,20 @@ struct StampPainter::RowPainter {
     // 0. Lanes outside [from, to) get an alpha of 0, which leaves their pixels as they are:
     // `clipped` says that some alphas there are not 0 (the box cuts the stamp's row), so that a
     // row that is not clipped is drawn without masking any group.
-    void Colors(std::size_t row, std::size_t from, std::size_t to, const std::uint8_t* alpha, const float* across,
-                float vy2, const StampGroups::Kind* kinds, bool clipped) const {
+    void Colors(std::size_t row, int py, std::size_t from, std::size_t to, const std::uint8_t* alpha, const float* across,
+                const StampGroups::Kind* kinds, bool clipped) const {
         if (!opaque) {
-            ColorPixels(row, from, to, alpha, across, vy2);
+            ColorPixels(row, py, from, to, alpha, across);
         } else if (clipped) {
-            ColorGroups<true>(row, from, to, alpha, across, vy2, kinds);
+            ColorGroups<true>(row, py, from, to, alpha, across, kinds);
         } else {
-            ColorGroups<false>(row, from, to, alpha, across, vy2, kinds);
+            ColorGroups<false>(row, py, from, to, alpha, across, kinds);
         }
     }
 
     template <bool kClipped>
-    void ColorGroups(std::size_t row, std::size_t from, std::size_t to, const std::uint8_t* alpha, const float* across,
-                     float vy2, const StampGroups::Kind* kinds) const {
+    void ColorGroups(std::size_t row, int py, std::size_t from, std::size_t to, const std::uint8_t* alpha, const float* across,
+                     const StampGroups::Kind* kinds) const {
         // Everything the loop reads, in locals: its stores are of bytes, which may alias any
         // member, so members would be read again after every group.
         const Color32* const l = line;
@@ -244,8 +245,8 @@ struct StampPainter::RowPainter {
                 const U16x8 s23{by[p[2].r][0], by[p[2].g][1], by[p[2].b][2], 255, by[p[3].r][0], by[p[3].g][1], by[p[3].b][2], 255};
                 OverFour(o + at, s01, s23, Lanes(alphas));
             } else if (kind == StampGroups::Mixed) {
-                ColorPixels(row, static_cast<std::size_t>(std::max(i, first)), static_cast<std::size_t>(std::min(i + 4, end)), alpha,
-                            across, vy2);
+                ColorPixels(row, py, static_cast<std::size_t>(std::max(i, first)), static_cast<std::size_t>(std::min(i + 4, end)),
+                            alpha, across);
             }
         }
     }
@@ -399,8 +400,7 @@ bool StampPainter::Stamp(const Material& paint, Texture2D& picture, float x, flo
     const std::size_t stride = static_cast<std::size_t>(w);
     const float* across = everyColumn ? m_across.data() : nullptr;
     float* coverage = m_coverage.data();
-    const RowPainter painter{st, mask, line, out, stride * static_cast<std::size_t>(h), opaque, left, x0, size};
-    auto vyOf = [&](int py) { return brush_rim::AxisDistance2(py, y0, size); };
+    const RowPainter painter{st, mask, line, out, stride * static_cast<std::size_t>(h), opaque, left, x0, y0, size};
 
     if (st.source == Source::Colors) {
         // A plain color draws from the stamp's shape: every row's span of alphas not 0, inside
@@ -416,8 +416,8 @@ bool StampPainter::Stamp(const Material& paint, Texture2D& picture, float x, flo
             if (from >= to) continue;
             const std::uint8_t* alpha =
                 shape.alpha + static_cast<std::size_t>(py - shape.bottom) * shape.stride + static_cast<std::size_t>(skipped);
-            painter.Colors(static_cast<std::size_t>(py) * stride + static_cast<std::size_t>(left), static_cast<std::size_t>(from),
-                           static_cast<std::size_t>(to), alpha, across, vyOf(py), m_groups.Row(py), clipped);
+            painter.Colors(static_cast<std::size_t>(py) * stride + static_cast<std::size_t>(left), py, static_cast<std::size_t>(from),
+                           static_cast<std::size_t>(to), alpha, across, m_groups.Row(py), clipped);
         }
         picture.MarkChanged();
         return true;
@@ -439,7 +439,7 @@ bool StampPainter::Stamp(const Material& paint, Texture2D& picture, float x, flo
                          static_cast<std::size_t>(std::clamp(end, 0.0f, last))};
     };
     for (int py = bottom; py < top; ++py) {
-        const float vy2 = vyOf(py);
+        const float vy2 = brush_rim::AxisDistance2(py, y0, size);
         if (!(vy2 < kOuter)) continue;  // the whole row lies outside the circle
         // The row's span of the circle, a column wider on each side than it is (the brush
         // covers nothing outside it), and inside that the full-strength middle, a column
