@@ -172,9 +172,10 @@ struct StampPainter::RowPainter {
     // plain color one pixel at a time, of the stamp's alpha bytes `alpha` there (those of an
     // opaque paint in a whole region) and the squared distances across (or, without them, those
     // of the columns' centres from the stamp's). The brush's coverage is needed only where the
-    // region is partial or the paint translucent: worked out there.
-    void ColorPixels(std::size_t row, int py, std::size_t from, std::size_t to, const std::uint8_t* alpha,
-                     const float* across) const {
+    // region is partial or the paint translucent: worked out there. Kept out of the group
+    // loops below, which then keep their pointers in registers rather than on the stack.
+    [[gnu::noinline]] void ColorPixels(std::size_t row, int py, std::size_t from, std::size_t to, const std::uint8_t* alpha,
+                                       const float* across) const {
         const float vy2 = brush_rim::AxisDistance2(py, y0, size);
         auto acrossAt = [&](std::size_t i) {
             return across ? across[i] : brush_rim::AxisDistance2(left + static_cast<int>(i), x0, size);
