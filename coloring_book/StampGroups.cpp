@@ -27,8 +27,6 @@ void StampGroups::Follow(const std::shared_ptr<Texture2D>& mask, const std::shar
     if (m_mask.Same(mask) && m_line.Same(line) && m_width == width && m_height == height) return;
     m_mask.Take(mask);
     m_line.Take(line);
-    m_maskTexture = mask.get();
-    m_lineTexture = line.get();
     m_width = width;
     m_height = height;
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
@@ -40,8 +38,11 @@ void StampGroups::Work(int y) {
     m_known[static_cast<std::size_t>(y)] = true;
     const std::size_t w = static_cast<std::size_t>(m_width);
     const std::size_t pixels = w * static_cast<std::size_t>(m_height);
-    const Color32* mask = m_maskTexture ? m_maskTexture->Pixels().data() : nullptr;
-    const Color32* line = m_lineTexture ? m_lineTexture->Pixels().data() : nullptr;
+    // Both alive: the stamp that asks for the row has just followed them.
+    const std::shared_ptr<Texture2D> maskTexture = m_mask.texture.lock();
+    const std::shared_ptr<Texture2D> lineTexture = m_line.texture.lock();
+    const Color32* mask = maskTexture ? maskTexture->Pixels().data() : nullptr;
+    const Color32* line = lineTexture ? lineTexture->Pixels().data() : nullptr;
     // Four pixels' bytes ANDed (all 255: all white) and ORed (0: all clear).
     auto all = [](const Color32* p) {
         std::uint64_t bits[2];

@@ -50,8 +50,6 @@ private:
 
     Followed m_mask;
     Followed m_line;
-    const engine::render::Texture2D* m_maskTexture = nullptr;
-    const engine::render::Texture2D* m_lineTexture = nullptr;
     int m_width = 0;
     int m_height = 0;
     std::vector<Kind> m_kinds;

@@ -133,7 +133,6 @@ struct StampPainter::RowPainter {
     const Color32* mask;
     const Color32* line;
     Color32* out;
-    std::size_t pixels;  // in the picture
     bool opaque;
     // A plain color's channels for blending (two pixels' lanes) and four pixels of it.
     U16x8 source{};
@@ -144,10 +143,10 @@ struct StampPainter::RowPainter {
     float x0, y0;
     float size;
 
-    RowPainter(const Settings& settings, const Color32* maskPixels, const Color32* linePixels, Color32* outPixels,
-               std::size_t count, bool isOpaque, int firstColumn, float cornerX, float cornerY, float side)
-        : st(settings), mask(maskPixels), line(linePixels), out(outPixels), pixels(count), opaque(isOpaque), left(firstColumn),
-          x0(cornerX), y0(cornerY), size(side) {
+    RowPainter(const Settings& settings, const Color32* maskPixels, const Color32* linePixels, Color32* outPixels, bool isOpaque,
+               int firstColumn, float cornerX, float cornerY, float side)
+        : st(settings), mask(maskPixels), line(linePixels), out(outPixels), opaque(isOpaque), left(firstColumn), x0(cornerX),
+          y0(cornerY), size(side) {
         const std::uint8_t r = st.byLine[255][0], g = st.byLine[255][1], b = st.byLine[255][2];
         source = U16x8{r, g, b, 255, r, g, b, 255};
         plainFour = U8x16{r, g, b, 255, r, g, b, 255, r, g, b, 255, r, g, b, 255};
@@ -379,10 +378,11 @@ bool StampPainter::Stamp(const Material& paint, Texture2D& picture, float x, flo
     const float x0 = StampShapes::Snap(x - size * 0.5f);
     const float y0 = StampShapes::Snap(y - size * 0.5f);
     // Pixels whose centres lie in the square, inside the box and the picture.
-    const int left = std::max({box.x, 0, static_cast<int>(std::ceil(x0 - 0.5f))});
-    const int right = std::min({box.xMax(), w, static_cast<int>(std::ceil(x0 + size - 0.5f))});
-    const int bottom = std::max({box.y, 0, static_cast<int>(std::ceil(y0 - 0.5f))});
-    const int top = std::min({box.yMax(), h, static_cast<int>(std::ceil(y0 + size - 0.5f))});
+    const StampShapes::Square square = StampShapes::PixelsOf(x0, y0, size);
+    const int left = std::max({box.x, 0, square.left});
+    const int right = std::min({box.xMax(), w, square.right});
+    const int bottom = std::max({box.y, 0, square.bottom});
+    const int top = std::min({box.yMax(), h, square.top});
     if (left >= right || bottom >= top) return true;
     const std::size_t columns = static_cast<std::size_t>(right - left);
     if (m_across.size() < columns) {
@@ -401,7 +401,7 @@ bool StampPainter::Stamp(const Material& paint, Texture2D& picture, float x, flo
     const std::size_t stride = static_cast<std::size_t>(w);
     const float* across = everyColumn ? m_across.data() : nullptr;
     float* coverage = m_coverage.data();
-    const RowPainter painter{st, mask, line, out, stride * static_cast<std::size_t>(h), opaque, left, x0, y0, size};
+    const RowPainter painter{st, mask, line, out, opaque, left, x0, y0, size};
 
     if (st.source == Source::Colors) {
         // A plain color draws from the stamp's shape: every row's span of alphas not 0, inside

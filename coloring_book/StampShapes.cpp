@@ -14,13 +14,18 @@ using engine::render::span::U8x16;
 
 float StampShapes::Snap(float corner) { return std::nearbyint(corner * 8.0f) / 8.0f; }
 
+StampShapes::Square StampShapes::PixelsOf(float x0, float y0, float size) {
+    return {static_cast<int>(std::ceil(x0 - 0.5f)), static_cast<int>(std::ceil(y0 - 0.5f)),
+            static_cast<int>(std::ceil(x0 + size - 0.5f)), static_cast<int>(std::ceil(y0 + size - 0.5f))};
+}
+
 StampShapes::Shape StampShapes::Get(float x0, float y0, float size) {
     Shape shape;
-    // The pixels whose centres lie in the stamp's square [x0, x0 + size) × [y0, y0 + size).
-    shape.left = static_cast<int>(std::ceil(x0 - 0.5f));
-    shape.bottom = static_cast<int>(std::ceil(y0 - 0.5f));
-    shape.columns = static_cast<int>(std::ceil(x0 + size - 0.5f)) - shape.left;
-    shape.rows = static_cast<int>(std::ceil(y0 + size - 0.5f)) - shape.bottom;
+    const Square square = PixelsOf(x0, y0, size);
+    shape.left = square.left;
+    shape.bottom = square.bottom;
+    shape.columns = square.right - square.left;
+    shape.rows = square.top - square.bottom;
     shape.stride = static_cast<std::size_t>(shape.columns) + 2 * kPad;
     const std::size_t bytes = shape.stride * static_cast<std::size_t>(shape.rows);
     const std::size_t rows = static_cast<std::size_t>(shape.rows);

@@ -20,6 +20,16 @@ public:
     // A stamp's corner placed on the nearest eighth of a pixel.
     static float Snap(float corner);
 
+    // The picture pixels whose centres lie in the square [x0, x0 + size) x [y0, y0 + size):
+    // columns [left, right) of rows [bottom, top).
+    struct Square {
+        int left = 0;
+        int bottom = 0;
+        int right = 0;
+        int top = 0;
+    };
+    static Square PixelsOf(float x0, float y0, float size);
+
     // The columns [first, end) of a row whose alpha is not 0 (first == end: none).
     struct Span {
         int first = 0;
